@@ -1,0 +1,47 @@
+// Exact rational arithmetic for test oracles, and comparisons of doubles by
+// their bits.
+#pragma once
+
+#include <gmpxx.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "numeric/binary128.hpp"
+
+namespace exact {
+
+// A square matrix of rationals, column-major.
+struct matrix {
+    int n = 0;
+    std::vector<mpq_class> a;
+    explicit matrix(int order = 0) : n(order), a(static_cast<std::size_t>(order) * order) {}
+    mpq_class& operator()(int i, int j) { return a[static_cast<std::size_t>(j) * n + i]; }  // 0-based
+    const mpq_class& operator()(int i, int j) const { return a[static_cast<std::size_t>(j) * n + i]; }
+};
+
+matrix from_doubles(int n, const std::vector<double>& column_major);
+matrix diagonal(const std::vector<double>& d);
+matrix product(const matrix& x, const matrix& y);
+matrix sum(const matrix& x, const matrix& y);
+mpq_class trace(const matrix& x);
+
+// p(a,b) = tr W(a,b) for 0 <= a, b <= caps; table[b * (rows) + a] with rows = first_cap + 1.
+std::vector<mpq_class> power_sums(const matrix& A, const matrix& S, int first_cap, int second_cap);
+
+// The rational rounded once to the nearest double, ties to even.
+double to_double(const mpq_class& x);
+
+// The exact value of a double (every double is a rational).
+mpq_class of(double x);
+
+}  // namespace exact
+
+// The 64-bit pattern of a double, so that comparisons see signed zeros and NaN payloads.
+std::uint64_t bits(double x);
+// Hex form of a double's bits, for messages.
+std::string bits_text(double x);
+
+// Expects got == want bit for bit, entry by entry.
+void expect_bits(const std::vector<double>& got, const std::vector<double>& want, const std::string& what = "");

@@ -85,22 +85,6 @@ std::intptr_t MXGETDIMENSIONS730(const std::intptr_t* array) {
     return reinterpret_cast<std::intptr_t>(lookup(array)->dimensions_730.data());
 }
 
-void MXCOPYPTRTOREAL8700(const std::intptr_t* source, double* destination, const std::int32_t* count) {
-    if (*count > 0) std::memcpy(destination, reinterpret_cast<const double*>(*source), sizeof(double) * static_cast<std::size_t>(*count));
-}
-void MXCOPYPTRTOREAL8730(const std::intptr_t* source, double* destination, const std::intptr_t* count) {
-    if (*count > 0) std::memcpy(destination, reinterpret_cast<const double*>(*source), sizeof(double) * static_cast<std::size_t>(*count));
-}
-void MXCOPYPTRTOINTEGER4700(const std::intptr_t* source, std::int32_t* destination, const std::int32_t* count) {
-    if (*count > 0) std::memcpy(destination, reinterpret_cast<const std::int32_t*>(*source), sizeof(std::int32_t) * static_cast<std::size_t>(*count));
-}
-void MXCOPYPTRTOINTEGER8700(const std::intptr_t* source, std::int64_t* destination, const std::int32_t* count) {
-    if (*count > 0) std::memcpy(destination, reinterpret_cast<const std::int64_t*>(*source), sizeof(std::int64_t) * static_cast<std::size_t>(*count));
-}
-void MXCOPYPTRTOINTEGER8730(const std::intptr_t* source, std::int64_t* destination, const std::intptr_t* count) {
-    if (*count > 0) std::memcpy(destination, reinterpret_cast<const std::int64_t*>(*source), sizeof(std::int64_t) * static_cast<std::size_t>(*count));
-}
-
 std::intptr_t MXCREATEDOUBLEMATRIX700(const std::int32_t* rows, const std::int32_t* columns, const std::int32_t*) {
     mx_array* array = create(test_host::array_class::full_double, {*rows, *columns});
     if (array && array->count) std::memset(array->data.get(), 0, array->count * sizeof(double));

@@ -3,7 +3,6 @@
 // the module's MEXFUNCTION.  The gateway code is the same as in every other host.
 #include <mex.h>
 
-#include <cstring>
 
 #include "gateway/mx.hpp"
 
@@ -38,22 +37,6 @@ std::intptr_t MXGETNUMBEROFDIMENSIONS730(const std::intptr_t* array) {
 }
 std::intptr_t MXGETDIMENSIONS700(const std::intptr_t* array) { return dimension_copy<std::int32_t>(array); }
 std::intptr_t MXGETDIMENSIONS730(const std::intptr_t* array) { return dimension_copy<std::intptr_t>(array); }
-
-void MXCOPYPTRTOREAL8700(const std::intptr_t* source, double* destination, const std::int32_t* count) {
-    if (*count > 0) std::memcpy(destination, reinterpret_cast<const double*>(*source), sizeof(double) * static_cast<std::size_t>(*count));
-}
-void MXCOPYPTRTOREAL8730(const std::intptr_t* source, double* destination, const std::intptr_t* count) {
-    if (*count > 0) std::memcpy(destination, reinterpret_cast<const double*>(*source), sizeof(double) * static_cast<std::size_t>(*count));
-}
-void MXCOPYPTRTOINTEGER4700(const std::intptr_t* source, std::int32_t* destination, const std::int32_t* count) {
-    if (*count > 0) std::memcpy(destination, reinterpret_cast<const std::int32_t*>(*source), sizeof(std::int32_t) * static_cast<std::size_t>(*count));
-}
-void MXCOPYPTRTOINTEGER8700(const std::intptr_t* source, std::int64_t* destination, const std::int32_t* count) {
-    if (*count > 0) std::memcpy(destination, reinterpret_cast<const std::int64_t*>(*source), sizeof(std::int64_t) * static_cast<std::size_t>(*count));
-}
-void MXCOPYPTRTOINTEGER8730(const std::intptr_t* source, std::int64_t* destination, const std::intptr_t* count) {
-    if (*count > 0) std::memcpy(destination, reinterpret_cast<const std::int64_t*>(*source), sizeof(std::int64_t) * static_cast<std::size_t>(*count));
-}
 
 std::intptr_t MXCREATEDOUBLEMATRIX700(const std::int32_t* rows, const std::int32_t* columns, const std::int32_t* complexity) {
     return reinterpret_cast<std::intptr_t>(

@@ -1,10 +1,12 @@
 #include "tests/exact.hpp"
 
 #include <gtest/gtest.h>
+#define MPFR_WANT_FLOAT128
 #include <mpfr.h>
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace exact {
 
@@ -60,6 +62,100 @@ std::vector<mpq_class> power_sums(const matrix& A, const matrix& S, int first_ca
             p[static_cast<std::size_t>(b) * rows + a] = trace(w);
         }
     return p;
+}
+
+mpq_class determinant(matrix x) {
+    const int n = x.n;
+    mpq_class det = 1;
+    for (int k = 0; k < n; ++k) {
+        int pivot = k;
+        while (pivot < n && x(pivot, k) == 0) ++pivot;
+        if (pivot == n) return 0;
+        if (pivot != k) {
+            for (int j = 0; j < n; ++j) std::swap(x(k, j), x(pivot, j));
+            det = -det;
+        }
+        det *= x(k, k);
+        for (int i = k + 1; i < n; ++i) {
+            if (x(i, k) == 0) continue;
+            const mpq_class factor = x(i, k) / x(k, k);
+            for (int j = k; j < n; ++j) x(i, j) -= factor * x(k, j);
+        }
+    }
+    return det;
+}
+
+matrix inverse(matrix x) {
+    const int n = x.n;
+    matrix r(n);
+    for (int i = 0; i < n; ++i) r(i, i) = 1;
+    for (int k = 0; k < n; ++k) {
+        int pivot = k;
+        while (x(pivot, k) == 0) ++pivot;
+        for (int j = 0; j < n; ++j) {
+            std::swap(x(k, j), x(pivot, j));
+            std::swap(r(k, j), r(pivot, j));
+        }
+        const mpq_class scale = x(k, k);
+        for (int j = 0; j < n; ++j) {
+            x(k, j) /= scale;
+            r(k, j) /= scale;
+        }
+        for (int i = 0; i < n; ++i) {
+            if (i == k || x(i, k) == 0) continue;
+            const mpq_class factor = x(i, k);
+            for (int j = 0; j < n; ++j) {
+                x(i, j) -= factor * x(k, j);
+                r(i, j) -= factor * r(k, j);
+            }
+        }
+    }
+    return r;
+}
+
+std::vector<mpq_class> det_coefficients(const matrix& A, const matrix& S) {
+    const int n = A.n, size = n + 1;
+    // F(i,j) = det(I - iA - jS) on the grid; F = V C V' with V(i,a) = i^a.
+    matrix F(size), V(size);
+    for (int i = 0; i < size; ++i) {
+        mpq_class power = 1;
+        for (int a = 0; a < size; ++a) {
+            V(i, a) = power;
+            power *= i;
+        }
+        for (int j = 0; j < size; ++j) {
+            matrix x(n);
+            for (int col = 0; col < n; ++col)
+                for (int row = 0; row < n; ++row)
+                    x(row, col) = (row == col ? 1 : 0) - mpq_class(i) * A(row, col) - mpq_class(j) * S(row, col);
+            F(i, j) = determinant(x);
+        }
+    }
+    const matrix Vi = inverse(V);
+    matrix Vit(size);
+    for (int i = 0; i < size; ++i)
+        for (int j = 0; j < size; ++j) Vit(i, j) = Vi(j, i);
+    const matrix C = product(product(Vi, F), Vit);
+    return C.a;
+}
+
+binary128 to_binary128(const mpq_class& x) {
+    mpfr_t r;
+    mpfr_init2(r, 113);
+    mpfr_set_q(r, x.get_mpq_t(), MPFR_RNDN);
+    const binary128 q = mpfr_get_float128(r, MPFR_RNDN);
+    mpfr_clear(r);
+    return q;
+}
+
+mpq_class of(binary128 x) {
+    mpfr_t r;
+    mpfr_init2(r, 113);
+    mpfr_set_float128(r, x, MPFR_RNDN);
+    mpq_class q;
+    mpfr_get_q(q.get_mpq_t(), r);
+    mpfr_clear(r);
+    return q;
 }
 
 double to_double(const mpq_class& x) {

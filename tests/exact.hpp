@@ -30,6 +30,23 @@ mpq_class trace(const matrix& x);
 // p(a,b) = tr W(a,b) for 0 <= a, b <= caps; table[b * (rows) + a] with rows = first_cap + 1.
 std::vector<mpq_class> power_sums(const matrix& A, const matrix& S, int first_cap, int second_cap);
 
+// det(x), by Gaussian elimination in rationals.
+mpq_class determinant(matrix x);
+
+// The inverse of a nonsingular x, by Gauss-Jordan elimination in rationals.
+matrix inverse(matrix x);
+
+// c(a,b) = coefficient of s^a t^b in det(I - sA - tS), table[b * (n+1) + a]
+// for 0 <= a, b <= n.  Found without power sums: det(I - iA - jS) at the
+// integer grid 0 <= i, j <= n, then exact interpolation in each variable.
+std::vector<mpq_class> det_coefficients(const matrix& A, const matrix& S);
+
+// The rational rounded once to the nearest binary128, ties to even.
+binary128 to_binary128(const mpq_class& x);
+
+// The exact value of a binary128.
+mpq_class of(binary128 x);
+
 // The rational rounded once to the nearest double, ties to even.
 double to_double(const mpq_class& x);
 

@@ -25,9 +25,10 @@ constexpr std::uint64_t fraction_mask_hi = hidden_bit_hi - 1;
 }  // namespace
 
 binary128 square_root(binary128 x) {
-    u128 bits;
-    static_assert(sizeof bits == sizeof x);
-    std::memcpy(&bits, &x, sizeof x);  // little-endian: lo first
+    std::uint64_t half[2];
+    static_assert(sizeof half == sizeof x);
+    std::memcpy(half, &x, sizeof x);  // little-endian: the low half first
+    const u128 bits{half[1], half[0]};
     const bool negative = (bits.hi >> 63) != 0;
     const int biased = static_cast<int>((bits.hi >> 48) & 0x7fff);
     u128 significand{bits.hi & fraction_mask_hi, bits.lo};
@@ -91,9 +92,9 @@ binary128 square_root(binary128 x) {
     }
     const std::uint64_t result_biased =
         static_cast<std::uint64_t>(result_exponent + fraction_bits + exponent_bias);
-    u128 out{(root.hi & fraction_mask_hi) | (result_biased << 48), root.lo};
+    const std::uint64_t out[2] = {root.lo, (root.hi & fraction_mask_hi) | (result_biased << 48)};
     binary128 result;
-    std::memcpy(&result, &out, sizeof result);
+    std::memcpy(&result, out, sizeof result);
     return result;
 }
 

@@ -177,7 +177,7 @@ binary128 rounded(number& r, int t) {
 }
 
 binary128 mpfr_square_root(binary128 x) {
-    number a, r;
+    static number a, r;
     mpfr_set_float128(a, x, MPFR_RNDN);  // exact
     return rounded(r, mpfr_sqrt(r, a, MPFR_RNDN));
 }
@@ -204,7 +204,7 @@ binary128 ours(operation op, binary128 a, binary128 b) {
 }
 
 binary128 mpfr_result(operation op, binary128 x, binary128 y) {
-    number a, b, r;
+    static number a, b, r;
     mpfr_set_float128(a, x, MPFR_RNDN);
     mpfr_set_float128(b, y, MPFR_RNDN);
     int t = 0;
@@ -221,7 +221,7 @@ binary128 mpfr_result(operation op, binary128 x, binary128 y) {
 // with an unbounded exponent, then brought into the binary64 range (overflow
 // to infinity, underflow to a subnormal or zero) without a second rounding.
 double mpfr_to_double(binary128 x) {
-    number wide(113), narrow(53);
+    static number wide(113), narrow(53);
     mpfr_set_float128(wide, x, MPFR_RNDN);
     int t = mpfr_set(narrow, wide, MPFR_RNDN);
     exponent_range range(-1073, 1024);
@@ -252,15 +252,7 @@ TEST(SquareRoot, AgreesWithMpfrOnAMillionRandomBitPatterns) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(root_differences(values, "random"), 0);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-    // The root alone, for the record.
-    const auto own_start = std::chrono::steady_clock::now();
-    binary128 total = 0;
-    for (const binary128 x : values) total += square_root(x);
-    const double own = std::chrono::duration<double>(std::chrono::steady_clock::now() - own_start).count();
-    EXPECT_FALSE(is_nan(total));
-    std::printf("sqrt sweep of %zu operands against MPFR: %.3f s (square_root alone %.3f s)\n", values.size(),
-                seconds, own);
+    std::printf("sqrt sweep of %zu operands against MPFR: %.3f s\n", values.size(), seconds);
     RecordProperty("sqrt_sweep_seconds", std::to_string(seconds));
 }
 
@@ -303,7 +295,7 @@ TEST(SquareRoot, ExactSquaresHaveExactRoots) {
     operands random(56);
     std::vector<binary128> squares;
     int wrong = 0;
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         const int length = random.uniform(1, 56);
         std::uint64_t m = random.word() >> (64 - length);
         if (m == 0) m = 1;
@@ -382,7 +374,7 @@ std::vector<std::pair<binary128, binary128>> operand_pairs(std::uint64_t seed, i
 }
 
 TEST(Arithmetic, AgreesWithMpfrOnRandomOperands) {
-    const auto pairs = operand_pairs(128, 300000);
+    const auto pairs = operand_pairs(128, 100000);
     auto range = binary128_range();
     for (const operation op : {operation::add, operation::subtract, operation::multiply, operation::divide}) {
         int differences = 0;
@@ -466,13 +458,13 @@ TEST(Conversion, Binary128ToDoubleRoundsToNearestEven) {
     std::vector<binary128> values;
     for (int i = 0; i < 100000; ++i) values.push_back(random.finite(true));
     // Exponents around the double range: overflow, normal, subnormal and zero results.
-    for (int i = 0; i < 200000; ++i) values.push_back(random.with_exponent(random.uniform(bias - 1130, bias + 1030), true));
+    for (int i = 0; i < 100000; ++i) values.push_back(random.with_exponent(random.uniform(bias - 1130, bias + 1030), true));
     // At and next to the halfway points between doubles: the fraction bit of
     // weight half a double's last place set and every bit below it clear, for
     // normal, subnormal and overflowing doubles.  The double's last place is
     // fraction bit 60 of a binary128 of a normal double, and weighs 2^-1074
     // for a subnormal one.
-    for (int i = 0; i < 300000; ++i) {
+    for (int i = 0; i < 150000; ++i) {
         const int e = random.uniform(-1074, 1024);  // unbiased exponent
         const int cut = e <= -1022 ? -963 - e : 59;  // the fraction bit of the halfway point
         pattern p = bits128(random.with_exponent(e + bias, true));

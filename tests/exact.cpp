@@ -159,11 +159,19 @@ mpq_class of(binary128 x) {
 }
 
 double to_double(const mpq_class& x) {
+    // Round once at 53 bits in the exponent range of doubles, so that results
+    // in the subnormal range or beyond the largest double round as a double does.
+    const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
+    mpfr_set_emin(-1073);
+    mpfr_set_emax(1024);
     mpfr_t r;
     mpfr_init2(r, 53);
-    mpfr_set_q(r, x.get_mpq_t(), MPFR_RNDN);
+    const int inexact = mpfr_set_q(r, x.get_mpq_t(), MPFR_RNDN);
+    mpfr_subnormalize(r, mpfr_check_range(r, inexact, MPFR_RNDN), MPFR_RNDN);
     const double d = mpfr_get_d(r, MPFR_RNDN);
     mpfr_clear(r);
+    mpfr_set_emin(emin);
+    mpfr_set_emax(emax);
     return d;
 }
 

@@ -43,3 +43,13 @@ TEST(Conversion, HalfwayValuesRoundToEven) {
     // Just above halfway rounds up.
     EXPECT_EQ(to_double(1 + half_ulp + to_binary128(std::ldexp(1.0, -100))), 1.0 + std::ldexp(1.0, -52));
 }
+
+TEST(ExactOracle, RoundsRationalsOnceIntoTheDoubleRange) {
+    // 3 * 2^-1075 lies halfway between the subnormals 2^-1074 and 2^-1073 and
+    // rounds to the even one; 2^-1075 is halfway between 0 and 2^-1074.
+    mpq_class three_halves_smallest = mpq_class(3) / (mpz_class(1) << 1075);
+    EXPECT_EQ(exact::to_double(three_halves_smallest), std::ldexp(1.0, -1073));
+    EXPECT_EQ(exact::to_double(mpq_class(1) / (mpz_class(1) << 1075)), 0.0);
+    EXPECT_EQ(exact::to_double(mpq_class(mpz_class(1) << 1024)), HUGE_VAL);
+    EXPECT_EQ(exact::to_double(mpq_class(1, 3)), 1.0 / 3.0);
+}

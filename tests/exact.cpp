@@ -181,6 +181,42 @@ mpq_class of(double x) {
     return q;
 }
 
+std::vector<mpq_class> of(const std::vector<double>& x) {
+    std::vector<mpq_class> r;
+    for (double v : x) r.push_back(of(v));
+    return r;
+}
+
+std::vector<mpq_class> root_polynomial(const std::vector<mpq_class>& roots, int w) {
+    std::vector<mpq_class> c(static_cast<std::size_t>(w) + 1);
+    c[0] = 1;
+    for (const mpq_class& r : roots)
+        for (int j = w; j >= 1; --j) c[j] -= r * c[j - 1];
+    return c;
+}
+
+std::vector<mpq_class> det_series(int n, const std::vector<mpq_class>& p, const std::vector<mpq_class>& q) {
+    std::vector<mpq_class> d(static_cast<std::size_t>(n) + 1);
+    d[0] = 1;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const mpq_class a = q[i] / 2;
+        std::vector<mpq_class> factor(d.size());  // coefficients of (1 - p_i t)^(-a)
+        factor[0] = 1;
+        for (int k = 1; k <= n; ++k) factor[k] = factor[k - 1] * (a + (k - 1)) / k * p[i];
+        std::vector<mpq_class> product(d.size());
+        for (int k = 0; k <= n; ++k)
+            for (int l = 0; l <= k; ++l) product[k] += d[l] * factor[k - l];
+        d = product;
+    }
+    return d;
+}
+
+std::vector<double> to_doubles(const std::vector<mpq_class>& x) {
+    std::vector<double> r;
+    for (const mpq_class& v : x) r.push_back(to_double(v));
+    return r;
+}
+
 }  // namespace exact
 
 std::uint64_t bits(double x) {

@@ -53,6 +53,20 @@ double to_double(const mpq_class& x);
 // The exact value of a double (every double is a rational).
 mpq_class of(double x);
 
+// The exact values of doubles.
+std::vector<mpq_class> of(const std::vector<double>& x);
+
+// c_0..c_w of prod_i (1 - r_i t), truncated at degree w.
+std::vector<mpq_class> root_polynomial(const std::vector<mpq_class>& roots, int w);
+
+// d_0..d_n of prod_i (1 - p_i t)^(-q_i/2) for rational p_i and q_i: the product
+// of the binomial series (1 - x)^(-a) = sum_k (a)_k / k! x^k, a = q_i/2, at
+// x = p_i t, truncated at degree n.
+std::vector<mpq_class> det_series(int n, const std::vector<mpq_class>& p, const std::vector<mpq_class>& q);
+
+// Each rational rounded once to the nearest double.
+std::vector<double> to_doubles(const std::vector<mpq_class>& x);
+
 }  // namespace exact
 
 // The 64-bit pattern of a double, so that comparisons see signed zeros and NaN payloads.

@@ -9,4 +9,11 @@ T = lumivard(A, b)
 T = lumivard(zeros(0, 0), zeros(0, 1))
 T = lumivard(3, 4)
 
+disp('d = tarnisk(n, p, q): coefficients of prod (1 - p_i t)^(-q_i/2)')
+d = tarnisk(5, [0.5; 0.25; -0.3], [1; 2; 3])
+d = tarnisk(4, [0.5; 0.25], [1.5; 1.5])
+d = tarnisk(3, 0.5, 0.4)
+d = tarnisk(3, zeros(0, 1), zeros(0, 1))
+d = tarnisk(-1, 0.5, 1)
+
 clear functions

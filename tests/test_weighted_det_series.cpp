@@ -170,6 +170,11 @@ TEST(WeightedDetSeries, EveryBranchGivesTheExactSeriesRoundedOnce) {
         {"power single", 8, {0.375}, {7}, {}},
         {"power at the top of the range", 2, {0.5}, {2147483645}, {}},
         {"power at the bottom of the range", 3, {0.5}, {-2147483648.0}, {}},
+        // Longer series of each branch.
+        {"power sums, long", 7, {0.5, 0.375, -0.25, 0.875, 0.125, -0.625, 0.75, 0.25}, {1, 2, 3, 1, 5, 2, 1, 4}, {}},
+        {"tail, long", 40, {0.5, 0.375, -0.25, 0.875, 0.125}, {1, 2, 3, 1, 5}, {}},
+        {"reciprocal, long", 40, {0.5, 0.375, -0.25, 0.875, 0.125}, {2, 2, 2, 2, 2}, {}},
+        {"power 5, long", 40, {0.5, 0.375, -0.25, 0.875, 0.125}, {5, 5, 5, 5, 5}, {}},
         // NaN weights after the first are not seen.
         {"reciprocal with NaN", 6, {0.5, 0.25, -0.75}, {2, not_a_number, 2}, {2, 2, 2}},
     };

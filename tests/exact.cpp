@@ -158,6 +158,24 @@ mpq_class of(binary128 x) {
     return q;
 }
 
+std::vector<mpq_class> det_series(const matrix& A, const matrix& S, int degree_a, int degree_b) {
+    const int rows = degree_a + 1;
+    const std::vector<mpq_class> p = power_sums(A, S, degree_a, degree_b);
+    std::vector<mpq_class> d(p.size());
+    auto at = [rows](int i, int j) { return static_cast<std::size_t>(j) * rows + i; };
+    d[0] = 1;
+    for (int i = 0; i <= degree_a; ++i)
+        for (int j = 0; j <= degree_b; ++j) {
+            if (i == 0 && j == 0) continue;
+            mpq_class s = 0;
+            for (int b = 0; b <= j; ++b)
+                for (int a = 0; a <= i; ++a)
+                    if (a != i || b != j) s += d[at(a, b)] * p[at(i - a, j - b)];
+            d[at(i, j)] = s / (2 * (i + j));
+        }
+    return d;
+}
+
 double to_double(const mpq_class& x) {
     // Round once at 53 bits in the exponent range of doubles, so that results
     // in the subnormal range or beyond the largest double round as a double does.

@@ -47,6 +47,11 @@ binary128 to_binary128(const mpq_class& x);
 // The exact value of a binary128.
 mpq_class of(binary128 x);
 
+// d(i,j), the coefficient of s^i t^j in det(I - sA - tS)^(-1/2), for
+// i <= degree_a, j <= degree_b; table[j * (degree_a + 1) + i].  Exact: from the
+// exact power sums by 2(i+j) d(i,j) = sum over a <= i, b <= j of d(a,b) p(i-a, j-b).
+std::vector<mpq_class> det_series(const matrix& A, const matrix& S, int degree_a, int degree_b);
+
 // The rational rounded once to the nearest double, ties to even.
 double to_double(const mpq_class& x);
 

@@ -16,4 +16,20 @@ d = tarnisk(3, 0.5, 0.4)
 d = tarnisk(3, zeros(0, 1), zeros(0, 1))
 d = tarnisk(-1, 0.5, 1)
 
+disp('D = kesmoraldel(A, b, degree_a, degree_b): coefficients of det(I - sA - t diag(b))^(-1/2) from power sums')
+disp('D = kestrindel(A, b, degree_a, degree_b): the same table from the determinant polynomial')
+A = [2 -1 0; 1 3 1; 0 2 -1], b = [0.5 -1 2]
+D = kesmoraldel(A, b, 3, 2)
+D = kestrindel(A, b, 3, 2)
+A = [1 2; 3 4], b = [1 -1]
+D = kesmoraldel(A, b, 3, 3)
+D = kestrindel(A, b, 3, 3)
+D = kesmoraldel(5, 7, 2, 2)
+D = kestrindel(zeros(0, 0), zeros(0, 1), 2, 1)
+D = kesmoraldel(A, b, 2.5, 1.5)
+D = kestrindel(A, b, -0.5, 2)
+D = kestrindel([0.3 0.7; -0.2 0.1], [-0.45 0.6], 40, 40);
+largest_difference_of_the_two_at_orders_40_40 = ...
+  max(max(abs(D - kesmoraldel([0.3 0.7; -0.2 0.1], [-0.45 0.6], 40, 40)) ./ abs(D)))
+
 clear functions

@@ -139,6 +139,21 @@ std::vector<mpq_class> det_coefficients(const matrix& A, const matrix& S) {
     return C.a;
 }
 
+std::vector<double> rounded_det_table(const matrix& A, const matrix& S, int rows) {
+    const int n = A.n;
+    const std::vector<mpq_class> c = det_coefficients(A, S);
+    std::vector<double> table(static_cast<std::size_t>(rows) * (n + 1), 0.0);
+    for (int b = 0; b <= n; ++b)
+        for (int a = 0; a < rows; ++a) {
+            const mpq_class& value = c[static_cast<std::size_t>(b) * (n + 1) + a];
+            double& entry = table[static_cast<std::size_t>(b) * rows + a];
+            if (a + b > n) entry = 0.0;
+            else if (a + b == 0) entry = 1.0;
+            else entry = value == 0 ? -0.0 : to_double(value);
+        }
+    return table;
+}
+
 binary128 to_binary128(const mpq_class& x) {
     mpfr_t r;
     mpfr_init2(r, 113);

@@ -41,6 +41,13 @@ matrix inverse(matrix x);
 // integer grid 0 <= i, j <= n, then exact interpolation in each variable.
 std::vector<mpq_class> det_coefficients(const matrix& A, const matrix& S);
 
+// The first `rows` rows of that table rounded once to double, column-major
+// (rows x (n+1)), as the determinant tables return it when every step is
+// exact: c(0,0) = 1, a zero coefficient with 1 <= a+b <= n is -0 (the
+// negated quotient of an exactly cancelling sum, which is +0), and the
+// entries with a+b > n are +0.
+std::vector<double> rounded_det_table(const matrix& A, const matrix& S, int rows);
+
 // The rational rounded once to the nearest binary128, ties to even.
 binary128 to_binary128(const mpq_class& x);
 

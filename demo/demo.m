@@ -32,4 +32,20 @@ D = kestrindel([0.3 0.7; -0.2 0.1], [-0.45 0.6], 40, 40);
 largest_difference_of_the_two_at_orders_40_40 = ...
   max(max(abs(D - kesmoraldel([0.3 0.7; -0.2 0.1], [-0.45 0.6], 40, 40)) ./ abs(D)))
 
+disp('C = sabrevo(P, Q): coefficient of s^a t^b in det(I - sP - tQ) at C(a+1, b+1)')
+P = [-2 3; 1 3], Q = [3 -1; -3 -3]
+C = sabrevo(P, Q)
+P = [2 1 0; 1 -1 3; 0 2 1], Q = [1 0 2; 0 3 -1; 1 1 0]
+C = sabrevo(P, Q)
+C = sabrevo(P, zeros(3))
+
+disp('C = sabrevinta(P, q, k): rows 0..min(k, m) of the table of det(I - sP - t diag(q))')
+P = [-2 3; 1 3], q = [3 -3]
+C = sabrevinta(P, q, 2)
+P = [1 2 0; 0 1 3; 4 0 1], q = [1 2 3]
+C = sabrevinta(P, q, 3)
+C = sabrevinta(P, q, 1)
+C = sabrevinta(5, 7, 0)
+C = sabrevinta(P, q, -1)
+
 clear functions

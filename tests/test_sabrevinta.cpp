@@ -8,6 +8,7 @@
 
 #include "hosts/test_host.hpp"
 #include "tests/exact.hpp"
+#include "tests/host_checks.hpp"
 
 using namespace test_host;
 
@@ -23,19 +24,7 @@ mex_entry sabrevo() {
     return entry;
 }
 
-output run(mex_entry entry, const std::vector<input>& inputs) {
-    auto result = call(entry, 1, inputs);
-    EXPECT_EQ(live_arrays(), 0u);
-    return result[0];
-}
-output run(const std::vector<input>& inputs) { return run(sabrevinta(), inputs); }
-
-void expect_all_nan(const output& out, std::int64_t rows, std::int64_t columns) {
-    ASSERT_TRUE(out.present);
-    EXPECT_EQ(out.rows, rows);
-    EXPECT_EQ(out.columns, columns);
-    for (double v : out.values) EXPECT_TRUE(std::isnan(v));
-}
+output run(const std::vector<input>& inputs) { return first_output(sabrevinta(), inputs); }
 
 // diag(q) as a full m x m matrix, column-major.
 std::vector<double> diagonal_matrix(const std::vector<double>& q) {
@@ -45,7 +34,7 @@ std::vector<double> diagonal_matrix(const std::vector<double>& q) {
     return Q;
 }
 
-// Rows 1..rows of a column-major table of `rows_of_table` rows.
+// Rows 1..rows of a table, column-major.
 std::vector<double> first_rows(const output& table, std::int64_t rows) {
     std::vector<double> part;
     for (std::int64_t j = 1; j <= table.columns; ++j)
@@ -151,7 +140,7 @@ TEST(Sabrevinta, AgreesWithSabrevoOnDiagQExceptInTheMixedTopDegree) {
         for (double& x : P) x = pick(rng);
         for (double& x : q) x = pick(rng) * 0.3;
         const output diag = run({matrix(m, m, P), column(q), scalar(m)});
-        const output dense = run(sabrevo(), {matrix(m, m, P), matrix(m, m, diagonal_matrix(q))});
+        const output dense = first_output(sabrevo(), {matrix(m, m, P), matrix(m, m, diagonal_matrix(q))});
         ASSERT_EQ(diag.values.size(), dense.values.size());
         for (int b = 0; b <= m; ++b)
             for (int a = 0; a <= m; ++a)
@@ -185,7 +174,7 @@ TEST(Sabrevinta, MixedTopDegreeDiffersFromSabrevoInTheLastBits) {
         SCOPED_TRACE(c.what);
         const int m = static_cast<int>(c.q.size());
         const output diag = run({matrix(m, m, c.P), column(c.q), scalar(m)});
-        const output dense = run(sabrevo(), {matrix(m, m, c.P), matrix(m, m, diagonal_matrix(c.q))});
+        const output dense = first_output(sabrevo(), {matrix(m, m, c.P), matrix(m, m, diagonal_matrix(c.q))});
         const std::vector<mpq_class> want =
             exact::det_coefficients(exact::from_doubles(m, c.P), exact::diagonal(c.q));
         for (int b = 0; b <= m; ++b)

@@ -9,6 +9,8 @@ packages=(
   libgmp-dev libmpfr-dev
   liblapack-dev
   octave octave-dev
+  g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64
+  wine wine64 wine32:i386
 )
 
 missing=()
@@ -23,5 +25,9 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
+# wine32 is an i386 package: the architecture must be known before the update.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+fi
 apt-get update -q
 apt-get install -y -q --no-install-recommends "${missing[@]}"

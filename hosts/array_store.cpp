@@ -1,8 +1,6 @@
 // The in-process array store: our provider of the MX operations for the
 // project's test host.  Arrays live on the heap with data of exactly their
 // size, so a read past an input's end shows under the address sanitizer.
-#include <dlfcn.h>
-
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -12,10 +10,6 @@
 
 #include "gateway/mx.hpp"
 #include "hosts/test_host.hpp"
-
-#ifndef TEST_MODULE_DIR
-#error "TEST_MODULE_DIR must name the folder of the test modules"
-#endif
 
 namespace {
 
@@ -45,7 +39,7 @@ mx_array* create(test_host::array_class kind, const std::vector<std::int64_t>& d
         if (d < 0 || d > INT32_MAX) return nullptr;
         if (__builtin_mul_overflow(count, static_cast<std::size_t>(d), &count)) return nullptr;
     }
-    if (count > (std::size_t{1} << 40)) return nullptr;
+    if (static_cast<std::uint64_t>(count) > (std::uint64_t{1} << 40)) return nullptr;
     auto array = std::unique_ptr<mx_array>(new (std::nothrow) mx_array{kind, {}, {}, count, nullptr});
     if (!array) return nullptr;
     for (std::int64_t d : dimensions) {
@@ -179,15 +173,6 @@ std::vector<output> call(mex_entry entry, int nlhs, const std::vector<input>& in
     for (mx_array* array : created) destroy(array);
     for (mx_array* array : given) destroy(array);
     return outputs;
-}
-
-mex_entry load_module(const std::string& name) {
-    const std::string path = std::string(TEST_MODULE_DIR) + "/" + name + ".so";
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) throw std::runtime_error(std::string("cannot load ") + path + ": " + dlerror());
-    void* entry = dlsym(module, "MEXFUNCTION");
-    if (!entry) throw std::runtime_error("no MEXFUNCTION in " + path);
-    return reinterpret_cast<mex_entry>(entry);
 }
 
 std::size_t live_arrays() { return store().size(); }

@@ -9,6 +9,16 @@
 #include <string>
 #include <vector>
 
+// Under Windows the store is the stand-in libmx.dll, which exports these
+// functions to the case host beside the MX operations.
+#if defined(_WIN32) && defined(TEST_HOST_STORE)
+#define TEST_HOST_API __declspec(dllexport)
+#elif defined(_WIN32)
+#define TEST_HOST_API __declspec(dllimport)
+#else
+#define TEST_HOST_API
+#endif
+
 namespace test_host {
 
 using mex_entry = void (*)(const std::int32_t*, std::intptr_t*, const std::int32_t*, const std::intptr_t*);
@@ -22,14 +32,14 @@ struct input {
     std::vector<double> values;  // column-major, the product of the dimensions in number
 };
 
-input matrix(std::int64_t rows, std::int64_t columns, std::vector<double> column_major);
-input column(std::vector<double> values);
-input row(std::vector<double> values);
-input scalar(double value);
-input array(std::vector<std::int64_t> dimensions, std::vector<double> column_major);
-input single_precision(std::int64_t rows, std::int64_t columns, std::vector<double> values);
-input sparse(std::int64_t rows, std::int64_t columns);
-input absent();
+TEST_HOST_API input matrix(std::int64_t rows, std::int64_t columns, std::vector<double> column_major);
+TEST_HOST_API input column(std::vector<double> values);
+TEST_HOST_API input row(std::vector<double> values);
+TEST_HOST_API input scalar(double value);
+TEST_HOST_API input array(std::vector<std::int64_t> dimensions, std::vector<double> column_major);
+TEST_HOST_API input single_precision(std::int64_t rows, std::int64_t columns, std::vector<double> values);
+TEST_HOST_API input sparse(std::int64_t rows, std::int64_t columns);
+TEST_HOST_API input absent();
 
 // An output as the caller receives it.
 struct output {
@@ -40,12 +50,12 @@ struct output {
 };
 
 // Calls entry with nlhs outputs (max(nlhs, 1) slots) and the given inputs.
-std::vector<output> call(mex_entry entry, int nlhs, const std::vector<input>& inputs);
+TEST_HOST_API std::vector<output> call(mex_entry entry, int nlhs, const std::vector<input>& inputs);
 
 // Loads build/host/<name>.so and returns its MEXFUNCTION.
-mex_entry load_module(const std::string& name);
+TEST_HOST_API mex_entry load_module(const std::string& name);
 
 // Arrays the store holds at this moment (0 between calls).
-std::size_t live_arrays();
+TEST_HOST_API std::size_t live_arrays();
 
 }  // namespace test_host

@@ -42,6 +42,10 @@ double minimum_of(const double* x, std::int64_t n) {
     return running;
 }
 
+void convert_input(work_array<binary128>& target, const double* source) {
+    for (std::ptrdiff_t e = 0; e < target.size(); ++e) target.data()[e] = to_binary128(source[e]);
+}
+
 void coefficient_output_loop(double* out, const work_array<binary128>& table, std::int32_t rows,
                              std::int32_t columns) {
     for (std::int32_t j = 1; j <= columns; ++j)

@@ -35,6 +35,10 @@ double maximum_of(const double* x, std::int64_t n);
 // empty list gives the largest finite double.
 double minimum_of(const double* x, std::int64_t n);
 
+// Converts the first target.size() doubles of source, each exactly, into
+// target in storage order (for a matrix: column j outer, row i inner).
+void convert_input(work_array<binary128>& target, const double* source);
+
 // Rounds table(1..rows, 1..columns) into out column by column:
 // out((j-1) rows + i) = table(i,j) converted to double, j outer, i inner.
 void coefficient_output_loop(double* out, const work_array<binary128>& table, std::int32_t rows,

@@ -1,7 +1,6 @@
 #include "series/bivariate_det_series_capped.hpp"
 
 #include <algorithm>
-#include <cstddef>
 
 #include "numeric/arithmetic.hpp"
 #include "series/det_inverse_sqrt_recursion.hpp"
@@ -27,10 +26,8 @@ void bivariate_det_series_capped(double* out, const double* A, const double* b, 
     work_array<binary128> bivariate_det_coefficients(size.K1, size.K2);
     work_array<binary128> double_series_table(rows, columns);
 
-    for (std::int32_t j = 1; j <= m; ++j)
-        for (std::int32_t i = 1; i <= m; ++i)
-            matrix_q(i, j) = to_binary128(A[static_cast<std::ptrdiff_t>(j - 1) * m + (i - 1)]);
-    for (std::int32_t i = 1; i <= m; ++i) diagonal_q(i) = to_binary128(b[i - 1]);
+    convert_input(matrix_q, A);
+    convert_input(diagonal_q, b);
 
     // p(a,b) for a <= K1 - 1, b <= K2 - 1, 1 <= a + b <= T.
     power_sums.zero_fill();

@@ -1,7 +1,5 @@
 #include "series/bivariate_det_series_full.hpp"
 
-#include <cstddef>
-
 #include "numeric/arithmetic.hpp"
 #include "series/trace_convolution.hpp"
 #include "tables/trace_build.hpp"
@@ -17,10 +15,8 @@ void bivariate_det_series_full(double* out, const double* A, const double* b, st
     work_array<binary128> power_sums(rows, columns);
     work_array<binary128> double_series_table(rows, columns);
 
-    for (std::int32_t j = 1; j <= m; ++j)
-        for (std::int32_t i = 1; i <= m; ++i)
-            matrix_q(i, j) = to_binary128(A[static_cast<std::ptrdiff_t>(j - 1) * m + (i - 1)]);
-    for (std::int32_t i = 1; i <= m; ++i) diagonal_q(i) = to_binary128(b[i - 1]);
+    convert_input(matrix_q, A);
+    convert_input(diagonal_q, b);
 
     // p(a,b) for every a <= degree_a, b <= degree_b: the top degree
     // degree_a + degree_b is the single entry p(degree_a, degree_b).

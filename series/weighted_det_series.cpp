@@ -108,8 +108,8 @@ void weighted_det_series(double* out, std::int32_t n, const double* p, const dou
     work_array<binary128> weight_powers_q(m);
     work_array<binary128> det_coefficients(w);  // det_coefficients(w+1-j) = c_j
 
-    for (std::int32_t i = 1; i <= m; ++i) factor_values_q(i) = to_binary128(p[i - 1]);
-    for (std::int32_t i = 1; i <= m; ++i) weight_powers_q(i) = to_binary128(q[i - 1]);
+    convert_input(factor_values_q, p);
+    convert_input(weight_powers_q, q);
     det_coefficients.zero_fill();
     work_array<binary128>& d = det_series_values;  // d(k+1) = d_k
     d(1) = 1;

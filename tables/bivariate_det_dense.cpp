@@ -1,7 +1,5 @@
 #include "tables/bivariate_det_dense.hpp"
 
-#include <cstddef>
-
 #include "numeric/arithmetic.hpp"
 #include "tables/det_polynomial_recursion.hpp"
 #include "tables/trace_build.hpp"
@@ -13,12 +11,8 @@ void bivariate_det_dense(double* out, const double* P, const double* Q, std::int
     work_array<binary128> power_sums(std::int64_t{m} + 1, std::int64_t{m} + 1);
     work_array<binary128> bivariate_det_coefficients(std::int64_t{m} + 1, std::int64_t{m} + 1);
 
-    for (std::int32_t j = 1; j <= m; ++j)
-        for (std::int32_t i = 1; i <= m; ++i)
-            matrix_q(i, j) = to_binary128(P[static_cast<std::ptrdiff_t>(j - 1) * m + (i - 1)]);
-    for (std::int32_t j = 1; j <= m; ++j)
-        for (std::int32_t i = 1; i <= m; ++i)
-            second_matrix_q(i, j) = to_binary128(Q[static_cast<std::ptrdiff_t>(j - 1) * m + (i - 1)]);
+    convert_input(matrix_q, P);
+    convert_input(second_matrix_q, Q);
 
     // Power sums p(a,b) of P and Q for 1 <= a+b <= m.
     power_sums.zero_fill();

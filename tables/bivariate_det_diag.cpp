@@ -1,17 +1,13 @@
 #include "tables/bivariate_det_diag.hpp"
 
-#include <cstddef>
-
 #include "numeric/arithmetic.hpp"
 #include "tables/bivariate_det_polynomial.hpp"
 
 void bivariate_det_diag(double* out, const double* P, const double* q, std::int32_t m, std::int32_t k) {
     work_array<binary128> matrix_q(m, m);
     work_array<binary128> diagonal_q(m);
-    for (std::int32_t j = 1; j <= m; ++j)
-        for (std::int32_t i = 1; i <= m; ++i)
-            matrix_q(i, j) = to_binary128(P[static_cast<std::ptrdiff_t>(j - 1) * m + (i - 1)]);
-    for (std::int32_t i = 1; i <= m; ++i) diagonal_q(i) = to_binary128(q[i - 1]);
+    convert_input(matrix_q, P);
+    convert_input(diagonal_q, q);
 
     work_array<binary128> bivariate_det_coefficients(std::int64_t{k} + 1, std::int64_t{m} + 1);
     bivariate_det_polynomial(bivariate_det_coefficients, matrix_q.data(), diagonal_q.data(), m, k);

@@ -1,7 +1,5 @@
 #include "tables/bivariate_power_sums_diag.hpp"
 
-#include <cstddef>
-
 #include "numeric/arithmetic.hpp"
 #include "tables/trace_build.hpp"
 
@@ -11,9 +9,8 @@ void bivariate_power_sums_diag(double* out, const double* A, const double* b, st
     work_array<binary128> degree_vectors(n, n);
     work_array<binary128> power_sums(n + 1, n + 1);
 
-    for (std::int32_t j = 1; j <= n; ++j)
-        for (std::int32_t i = 1; i <= n; ++i) matrix_q(i, j) = to_binary128(A[static_cast<std::ptrdiff_t>(j - 1) * n + (i - 1)]);
-    for (std::int32_t i = 1; i <= n; ++i) diagonal_q(i) = to_binary128(b[i - 1]);
+    convert_input(matrix_q, A);
+    convert_input(diagonal_q, b);
 
     power_sums.zero_fill();
     trace_build(power_sums, degree_vectors, matrix_q.data(), diagonal_q.data(), n, second_matrix_form::diagonal, n, n,

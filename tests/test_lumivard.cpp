@@ -6,6 +6,7 @@
 
 #include "hosts/test_host.hpp"
 #include "tests/exact.hpp"
+#include "tests/host_checks.hpp"
 
 using namespace test_host;
 
@@ -16,18 +17,7 @@ mex_entry lumivard() {
     return entry;
 }
 
-output run(const std::vector<input>& inputs, int nlhs = 1) {
-    auto result = call(lumivard(), nlhs, inputs);
-    EXPECT_EQ(live_arrays(), 0u);
-    return result[0];
-}
-
-void expect_all_nan(const output& out, std::int64_t rows, std::int64_t columns) {
-    ASSERT_TRUE(out.present);
-    EXPECT_EQ(out.rows, rows);
-    EXPECT_EQ(out.columns, columns);
-    for (double v : out.values) EXPECT_TRUE(std::isnan(v));
-}
+output run(const std::vector<input>& inputs) { return first_output(lumivard(), inputs); }
 
 }  // namespace
 

@@ -59,6 +59,9 @@ std::int64_t jacobi_eigenvalues(bool vectors, bool upper, std::int64_t n, double
                     at(p, k) = c * xp - s * xq;
                     at(q, k) = s * xp + c * xq;
                 }
+                // The new diagonal entries in the form that loses least.
+                at(p, p) = app - t * apq;
+                at(q, q) = aqq + t * apq;
                 at(p, q) = at(q, p) = 0.0;
                 for (std::size_t k = 0; vectors && k < N; ++k) {
                     const double xp = v[p * N + k], xq = v[q * N + k];

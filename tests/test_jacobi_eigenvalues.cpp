@@ -42,6 +42,15 @@ TEST(JacobiEigenvalues, DiagonalMatrixGivesItsEntriesSortedAndPermutedUnitVector
     EXPECT_EQ(a, (std::vector<double>{0, 1, 0, 1, 0, 0, 0, 0, 1}));
 }
 
+TEST(JacobiEigenvalues, TwoByTwoWithExactEigenvalues) {
+    std::vector<double> a = {2, 1, 1, 2}, w(2);
+    EXPECT_EQ(jacobi_eigenvalues(true, true, 2, a.data(), 2, w.data()), 0);
+    EXPECT_EQ(w, (std::vector<double>{1, 3}));
+    const double r = std::sqrt(0.5);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(std::fabs(a[k]), r, 3e-16);
+    EXPECT_NEAR(a[0] * a[2] + a[1] * a[3], 0.0, 3e-16);
+}
+
 TEST(JacobiEigenvalues, SecondDifferenceMatrixHasItsCosineSpectrum) {
     const int n = 12;
     std::vector<double> a(n * n, 0.0), w(n);

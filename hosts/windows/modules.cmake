@@ -73,6 +73,14 @@ function(windows_stand_ins)
   set_target_properties(case_host PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WINDOWS_STAND_IN_DIR})
   add_dependencies(case_host lapack_stand_in)
 
+  # DSYEV through the import library of libmwlapack.dll, as the functions
+  # that need eigenvalues call it.
+  add_executable(dsyev_cases ${CMAKE_SOURCE_DIR}/tests/windows/dsyev_cases.cpp)
+  target_link_libraries(dsyev_cases PRIVATE lapack)
+  target_link_options(dsyev_cases PRIVATE ${windows_static_runtime})
+  set_target_properties(dsyev_cases PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WINDOWS_STAND_IN_DIR})
+  add_dependencies(dsyev_cases lapack_stand_in)
+
   # A module linked without the static runtime, which the module check must reject.
   add_library(runtime_sample MODULE ${CMAKE_SOURCE_DIR}/tests/windows/runtime_sample.cpp
               ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/mexfunction.def)

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Runs the case host on every function's cases and writes what it prints to
-# OUTPUT.  With "wine" the host is a Windows program run under Wine (in the
-# WINEPREFIX of the environment), its folders given as Wine's Z: paths.
-# usage: run_cases.sh linux|wine OUTPUT HOST MODULE_FOLDER SUFFIX CASE_FOLDER NAME...
+# Runs a program that prints cases (the case host, or dsyev_cases) and writes
+# what it prints to OUTPUT.  With "wine" the program is a Windows program run
+# under Wine (in the WINEPREFIX of the environment), every argument that is
+# an absolute path given as Wine's Z: path.
+# usage: run_cases.sh linux|wine OUTPUT PROGRAM ARGUMENT...
 set -euo pipefail
-how=$1 output=$2 host=$3 modules=$4 suffix=$5 cases=$6
-shift 6
+how=$1 output=$2 program=$3
+shift 3
 mkdir -p "$(dirname "$output")"
 rm -f "$output"
 if [ "$how" = wine ]; then
-  windows_path() { local p; p=$(realpath "$1"); echo "Z:${p//\//\\}"; }
-  wine "$host" "$(windows_path "$modules")" "$suffix" "$(windows_path "$cases")" "$@" > "$output.part"
+  arguments=()
+  for a in "$@"; do
+    if [[ "$a" == /* ]]; then a=$(realpath "$a"); a="Z:${a//\//\\}"; fi
+    arguments+=("$a")
+  done
+  wine "$program" "${arguments[@]}" > "$output.part"
 else
-  "$host" "$modules" "$suffix" "$cases" "$@" > "$output.part"
+  "$program" "$@" > "$output.part"
 fi
 mv "$output.part" "$output"
 echo "$(grep -c '^[^ ]' "$output") cases, $(grep -c '^ ' "$output") outputs in $output"

@@ -5,6 +5,7 @@
 #   wine_<width>_cases             every function's cases through the Windows case host under Wine
 #   windows_<width>_matches_linux  those outputs equal the Linux host's (linux_cases)
 #   windows_x86_matches_x64        and the two widths equal each other, bit for bit
+#   *_dsyev_*                      the stand-in DSYEV through its import library in both widths
 get_property(functions GLOBAL PROPERTY MEX_FUNCTIONS)
 find_program(WINE wine REQUIRED)
 set(check ${CMAKE_CURRENT_LIST_DIR}/check_module_tables.sh)
@@ -51,6 +52,22 @@ foreach(width ${WINDOWS_WIDTHS})
   set_tests_properties(wine_${width}_cases PROPERTIES ENVIRONMENT "${wine_environment}"
                        FIXTURES_REQUIRED wine_prefix FIXTURES_SETUP wine_${width}_cases)
 
+  # The stand-in DSYEV reached through its import library, with the width's
+  # integers: eigenvalues near Debian's LAPACK, and (with the eigenvectors)
+  # bit for bit between the two widths.
+  foreach(what values all)
+    add_test(NAME wine_${width}_dsyev_${what}
+             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_cases.sh wine ${CMAKE_BINARY_DIR}/cases/dsyev-${what}-${width}.txt
+                     ${stand_ins}/dsyev_cases.exe ${what})
+    set_tests_properties(wine_${width}_dsyev_${what} PROPERTIES ENVIRONMENT "${wine_environment}"
+                         FIXTURES_REQUIRED wine_prefix FIXTURES_SETUP wine_${width}_dsyev_${what})
+  endforeach()
+  add_test(NAME windows_${width}_dsyev_near_linux
+           COMMAND compare_case_outputs ${CMAKE_BINARY_DIR}/cases/dsyev-values-linux.txt
+                   ${CMAKE_BINARY_DIR}/cases/dsyev-values-${width}.txt --tolerance 1e-12 dsyev-values)
+  set_tests_properties(windows_${width}_dsyev_near_linux PROPERTIES
+                       FIXTURES_REQUIRED "linux_dsyev_values;wine_${width}_dsyev_values")
+
   add_test(NAME windows_${width}_matches_linux
            COMMAND compare_case_outputs ${CMAKE_BINARY_DIR}/cases/linux.txt ${CMAKE_BINARY_DIR}/cases/${width}.txt
                    --tolerance 1e-12 ${DSYEV_FUNCTIONS})
@@ -64,3 +81,15 @@ add_executable(compare_case_outputs ${CMAKE_CURRENT_LIST_DIR}/compare_case_outpu
 add_test(NAME windows_x86_matches_x64
          COMMAND compare_case_outputs ${CMAKE_BINARY_DIR}/cases/x64.txt ${CMAKE_BINARY_DIR}/cases/x86.txt)
 set_tests_properties(windows_x86_matches_x64 PROPERTIES FIXTURES_REQUIRED "wine_x64_cases;wine_x86_cases")
+
+add_test(NAME windows_x86_dsyev_matches_x64
+         COMMAND compare_case_outputs ${CMAKE_BINARY_DIR}/cases/dsyev-all-x64.txt ${CMAKE_BINARY_DIR}/cases/dsyev-all-x86.txt)
+set_tests_properties(windows_x86_dsyev_matches_x64 PROPERTIES FIXTURES_REQUIRED "wine_x64_dsyev_all;wine_x86_dsyev_all")
+
+# The same DSYEV cases through Debian's LAPACK.
+add_executable(dsyev_cases ${CMAKE_CURRENT_LIST_DIR}/dsyev_cases.cpp)
+target_link_libraries(dsyev_cases PRIVATE lapack)
+add_test(NAME linux_dsyev_values
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_cases.sh linux ${CMAKE_BINARY_DIR}/cases/dsyev-values-linux.txt
+                 $<TARGET_FILE:dsyev_cases> values)
+set_tests_properties(linux_dsyev_values PROPERTIES FIXTURES_SETUP linux_dsyev_values)

@@ -14,6 +14,9 @@ set(WINDOWS_SUFFIX_x64 .mexw64)
 set(WINDOWS_SUFFIX_x86 .mexw32)
 
 foreach(width ${WINDOWS_WIDTHS})
+  # Fails here, with the compiler's name, when scripts/install-deps.sh has not run.
+  find_program(WINDOWS_COMPILER_${width} ${WINDOWS_TOOL_PREFIX_${width}}-g++-win32 REQUIRED)
+  find_program(WINDOWS_OBJDUMP_${width} ${WINDOWS_TOOL_PREFIX_${width}}-objdump REQUIRED)
   ExternalProject_Add(windows_${width}
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     PREFIX ${CMAKE_BINARY_DIR}/windows/cross-${width}

@@ -13,7 +13,7 @@ set(libmx_def ${CMAKE_SOURCE_DIR}/hosts/windows/libmx.def)
 set(wine_environment WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
 
 foreach(width ${WINDOWS_WIDTHS})
-  set(objdump ${WINDOWS_TOOL_PREFIX_${width}}-objdump)
+  set(objdump ${WINDOWS_OBJDUMP_${width}})
   set(modules ${CMAKE_BINARY_DIR}/windows/${width})
   set(suffix ${WINDOWS_SUFFIX_${width}})
   foreach(name ${functions})

@@ -32,6 +32,8 @@ struct bivariate_series_arguments {
 inline bool bivariate_series_gateway(gateway_frame& call, bivariate_series_arguments& arguments) {
     arguments.A = call.input_data(1);
     arguments.b = call.input_data(2);
+    call.input_data(3);
+    call.input_data(4);
     std::int32_t m = 0, degree_a = 0, degree_b = 0;
     const bool have_m = call.row_count(1, m);
     const bool have_a = call.integer_input(3, degree_a);

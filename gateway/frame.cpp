@@ -49,8 +49,12 @@ std::int64_t element_count(const std::intptr_t& handle) {
 
 const double* gateway_frame::input_data(int k) {
     const std::intptr_t handle = handle_of(k);
-    if (!full_double(handle)) return nullptr;
-    return reinterpret_cast<const double*>(MXGETPR(&handle));
+    const double* data = full_double(handle) ? reinterpret_cast<const double*>(MXGETPR(&handle)) : nullptr;
+    if (k >= 1 && k <= max_inputs) {
+        input_data_[k - 1] = data;
+        input_taken_[k - 1] = true;
+    }
+    return data;
 }
 
 bool gateway_frame::row_count(int k, std::int32_t& rows) {
@@ -63,7 +67,8 @@ bool gateway_frame::row_count(int k, std::int32_t& rows) {
 bool gateway_frame::integer_input(int k, std::int32_t& value) {
     const std::intptr_t handle = handle_of(k);
     if (!full_double(handle) || element_count(handle) < 1) return false;
-    const std::intptr_t data = MXGETPR(&handle);
+    const bool taken = k <= max_inputs && input_taken_[k - 1];
+    const std::intptr_t data = reinterpret_cast<std::intptr_t>(taken ? input_data_[k - 1] : input_data(k));
     const std::int32_t one = 1;
     double x;
     MXCOPYPTRTOREAL8700(&data, &x, &one);

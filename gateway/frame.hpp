@@ -27,7 +27,8 @@ public:
     gateway_frame& operator=(const gateway_frame&) = delete;
 
     // Data address of input k (1-based), or nullptr when input k was not
-    // passed or is not a full double array.
+    // passed or is not a full double array.  A gateway takes the addresses of
+    // all the inputs it reads first, before the size and the copies.
     const double* input_data(int k);
 
     // Row count of input k (MXGETM700).  False, and no count, when input k
@@ -35,7 +36,8 @@ public:
     bool row_count(int k, std::int32_t& rows);
 
     // The integer_parameter of the first double of input k, copied with
-    // MXCOPYPTRTOREAL8700.  False when input k is missing or holds no double.
+    // MXCOPYPTRTOREAL8700 from the address input_data(k) gave (taken now if
+    // it was not).  False when input k is missing or holds no double.
     bool integer_input(int k, std::int32_t& value);
 
     // Records a failure unless input k is present and holds at least count doubles.
@@ -63,11 +65,14 @@ private:
     double* keep(int slot, std::intptr_t handle, std::int64_t count);
     std::intptr_t handle_of(int k) const;
 
+    static constexpr int max_inputs = 6;
     static constexpr int max_outputs = 3;
     std::int32_t output_slots_;
     std::intptr_t* plhs_;
     std::int32_t inputs_;
     const std::intptr_t* prhs_;
+    const double* input_data_[max_inputs] = {};
+    bool input_taken_[max_inputs] = {};
     double* output_data_[max_outputs] = {};
     std::int64_t output_count_[max_outputs] = {};
     bool failed_ = false;

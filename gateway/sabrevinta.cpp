@@ -13,6 +13,7 @@ extern "C" MEX_EXPORT void MEXFUNCTION(const std::int32_t* nlhs, std::intptr_t* 
     gateway_frame call(nlhs, plhs, nrhs, prhs);
     const double* P = call.input_data(1);
     const double* q = call.input_data(2);
+    call.input_data(3);
     std::int32_t m, k;
     if (!call.row_count(1, m) || !call.integer_input(3, k)) {
         call.create_matrix(1, 0, 0);

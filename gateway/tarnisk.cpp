@@ -10,6 +10,7 @@
 extern "C" MEX_EXPORT void MEXFUNCTION(const std::int32_t* nlhs, std::intptr_t* plhs, const std::int32_t* nrhs,
                                        const std::intptr_t* prhs) {
     gateway_frame call(nlhs, plhs, nrhs, prhs);
+    call.input_data(1);
     const double* p = call.input_data(2);
     const double* q = call.input_data(3);
     std::int32_t m, n;

@@ -3,7 +3,7 @@
 void polynomial_build(const binary128* roots, std::int32_t root_count, std::int32_t degree_bound,
                       work_array<binary128>& coefficients) {
     const std::int32_t w = degree_bound;
-    if (w == 0) return;
+    if (w <= 0) return;  // no coefficient to update (a negative bound counts as 0)
     work_array<binary128>& C = coefficients;
     for (std::int32_t i = 1; i <= root_count; ++i) {
         const binary128 r = roots[i - 1];

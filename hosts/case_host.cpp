@@ -28,13 +28,13 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "hosts/bit_pattern.hpp"
 #include "hosts/test_host.hpp"
 
 #if defined(_WIN32)
@@ -168,15 +168,6 @@ void read_cases(const std::string& path, std::vector<test_case>& cases, int dept
     }
 }
 
-std::string bits(double x) {
-    std::uint64_t pattern;
-    std::memcpy(&pattern, &x, sizeof pattern);
-    char text[17];
-    for (int i = 15; i >= 0; --i, pattern >>= 4) text[i] = "0123456789abcdef"[pattern & 15];
-    text[16] = '\0';
-    return text;
-}
-
 std::string printed(const std::string& function, const test_case& c, const std::vector<test_host::output>& outputs) {
     std::string text = function + " " + c.label + "\n";
     for (std::size_t k = 0; k < outputs.size(); ++k) {
@@ -194,7 +185,7 @@ std::string printed(const std::string& function, const test_case& c, const std::
         text += std::to_string(out.columns);
         for (double x : out.values) {
             text += ' ';
-            text += bits(x);
+            text += bit_pattern(x);
         }
         text += "\n";
     }

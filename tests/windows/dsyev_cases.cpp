@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gateway/lapack.hpp"
+#include "hosts/bit_pattern.hpp"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -26,15 +27,6 @@ struct symmetric_case {
     std::vector<double> a;  // column-major; only the upper triangle is meant to be read
 };
 
-std::string bits(double x) {
-    std::uint64_t pattern;
-    std::memcpy(&pattern, &x, sizeof pattern);
-    char text[17];
-    for (int i = 15; i >= 0; --i, pattern >>= 4) text[i] = "0123456789abcdef"[pattern & 15];
-    text[16] = '\0';
-    return text;
-}
-
 // Each output an n x columns double array.
 void print(const char* kind, const std::string& label, const std::vector<std::vector<double>>& outputs, int n) {
     std::string text = std::string(kind) + " " + label + "\n";
@@ -47,7 +39,7 @@ void print(const char* kind, const std::string& label, const std::vector<std::ve
         text += std::to_string(n > 0 ? outputs[k].size() / static_cast<std::size_t>(n) : 1);
         for (double x : outputs[k]) {
             text += ' ';
-            text += bits(x);
+            text += bit_pattern(x);
         }
         text += '\n';
     }

@@ -24,6 +24,30 @@ constexpr std::uint64_t fraction_mask_hi = hidden_bit_hi - 1;
 
 }  // namespace
 
+binary128 binary128::nan_result(binary128 x, binary128 y) {
+    binary128 pick = is_nan(x) ? x : y;
+    if (is_nan(x) && is_nan(y) && (x.hi_ & quiet_bit) == 0 && (y.hi_ & quiet_bit) != 0) pick = y;
+    pick.hi_ |= quiet_bit;
+    return pick;
+}
+
+// a + b (a - b when flip is the sign bit) where a or b is an infinity or a NaN.
+binary128 binary128::sum_of_non_finite(binary128 a, binary128 b, std::uint64_t flip) {
+    if (is_nan(a) || is_nan(b)) return nan_result(a, b);
+    const binary128 addend(bits_tag{}, b.hi_ ^ flip, b.lo_);
+    const bool a_infinite = magnitude(a) == infinity_magnitude();
+    if (a_infinite && magnitude(b) == infinity_magnitude())
+        return ((a.hi_ ^ addend.hi_) & sign_bit) != 0 ? binary128(bits_tag{}, default_nan_hi, 0) : a;  // inf - inf
+    return a_infinite ? a : addend;
+}
+
+// a * b where a or b is an infinity or a NaN.
+binary128 binary128::product_of_non_finite(binary128 a, binary128 b) {
+    if (is_nan(a) || is_nan(b)) return nan_result(a, b);
+    if (is_zero_magnitude(a) || is_zero_magnitude(b)) return binary128(bits_tag{}, default_nan_hi, 0);  // 0 * inf
+    return binary128(bits_tag{}, ((a.hi_ ^ b.hi_) & sign_bit) | (std::uint64_t{0x7fff} << 48), 0);
+}
+
 binary128 square_root(binary128 x) {
     std::uint64_t half[2];
     static_assert(sizeof half == sizeof x);

@@ -1,37 +1,360 @@
 // The binary128 value type and its operations.
 //
 // Every routine converts its double inputs to binary128, computes in binary128
-// and rounds each result to double once.  GCC's __float128 is IEEE 754
-// binary128; its + - * / and its conversions from double and from 32/64-bit
-// integers, and to double, are correctly rounded to nearest-even.  The square
-// root is our own (square_root below), since the library one is not correctly
-// rounded.
+// and rounds each result to double once.  binary128 is IEEE 754 binary128 (1
+// sign bit, 15 exponent bits with bias 16383, 112 stored fraction bits) held
+// as two 64-bit halves in the format's little-endian memory layout, so that
+// its bytes are those of GCC's __float128.
+//
+// Addition, subtraction and multiplication, the comparisons, negation and the
+// conversions from double and from integers are our own and inline: they are
+// the inner loops of every routine.  Each arithmetic result is correctly
+// rounded to nearest with ties to even, with IEEE 754's signed zeros,
+// subnormals, infinities and NaN.  Division and the rounding to double are
+// libgcc's __float128 operations (also correctly rounded to nearest-even),
+// reached through the same bytes.  The square root is our own (square_root
+// below), since the library one is not correctly rounded.
+//
+// A NaN result is the same on every width and host; it follows libgcc's rule,
+// so that division agrees with the rest:
+//   - an invalid operation (inf - inf, 0 * inf) gives the default NaN, sign
+//     set, quiet bit set, every other fraction bit clear;
+//   - otherwise the NaN operand is returned, quieted (fraction bit 111 set),
+//     its sign and payload kept (a - b does not flip the sign of a NaN b, nor
+//     does a product xor a NaN's sign); when both operands are NaN the left
+//     one wins, unless it is signalling and the right one is quiet.
+//   - negation and absolute value only change the sign bit, also of a NaN.
+//
+// The arithmetic works on unsigned 128-bit integers: GCC's unsigned __int128
+// where the compiler has it (x86-64), otherwise two 64-bit words whose 64 x 64
+// -> 128-bit products are formed from 32-bit pieces (32-bit x86).  Defining
+// BINARY128_PORTABLE_WORDS selects the second form everywhere, so that it can
+// be tested on x86-64 too.
 #pragma once
 
+#include <bit>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
-using binary128 = __float128;
+namespace binary128_words {
+
+#if defined(__SIZEOF_INT128__) && !defined(BINARY128_PORTABLE_WORDS)
+
+using u128 = unsigned __int128;
+constexpr u128 make(std::uint64_t hi, std::uint64_t lo) { return (static_cast<u128>(hi) << 64) | lo; }
+constexpr std::uint64_t high(u128 x) { return static_cast<std::uint64_t>(x >> 64); }
+constexpr std::uint64_t low(u128 x) { return static_cast<std::uint64_t>(x); }
+constexpr u128 full_product(std::uint64_t a, std::uint64_t b) { return static_cast<u128>(a) * b; }
+
+#else
+
+// An unsigned 128-bit integer as two 64-bit words, with the operators the
+// arithmetic below uses.  Shift counts lie in 0..127.
+struct u128 {
+    std::uint64_t hi, lo;
+    constexpr u128() : hi(0), lo(0) {}
+    constexpr u128(std::uint64_t value) : hi(0), lo(value) {}
+    constexpr u128(std::uint64_t h, std::uint64_t l) : hi(h), lo(l) {}
+    constexpr explicit operator std::uint64_t() const { return lo; }
+    constexpr explicit operator bool() const { return (hi | lo) != 0; }
+    friend constexpr u128 operator+(u128 a, u128 b) {
+        const std::uint64_t lo = a.lo + b.lo;
+        return {a.hi + b.hi + (lo < a.lo ? 1u : 0u), lo};
+    }
+    friend constexpr u128 operator-(u128 a, u128 b) {
+        return {a.hi - b.hi - (a.lo < b.lo ? 1u : 0u), a.lo - b.lo};
+    }
+    friend constexpr u128 operator|(u128 a, u128 b) { return {a.hi | b.hi, a.lo | b.lo}; }
+    friend constexpr u128 operator&(u128 a, u128 b) { return {a.hi & b.hi, a.lo & b.lo}; }
+    friend constexpr u128 operator<<(u128 a, int s) {
+        if (s == 0) return a;
+        if (s >= 64) return {a.lo << (s - 64), 0};
+        return {(a.hi << s) | (a.lo >> (64 - s)), a.lo << s};
+    }
+    friend constexpr u128 operator>>(u128 a, int s) {
+        if (s == 0) return a;
+        if (s >= 64) return {0, a.hi >> (s - 64)};
+        return {a.hi >> s, (a.lo >> s) | (a.hi << (64 - s))};
+    }
+    friend constexpr bool operator==(u128 a, u128 b) { return a.hi == b.hi && a.lo == b.lo; }
+    friend constexpr bool operator<(u128 a, u128 b) { return a.hi < b.hi || (a.hi == b.hi && a.lo < b.lo); }
+    friend constexpr bool operator>(u128 a, u128 b) { return b < a; }
+    friend constexpr bool operator>=(u128 a, u128 b) { return !(a < b); }
+    u128& operator+=(u128 b) { return *this = *this + b; }
+    u128& operator|=(u128 b) { return *this = *this | b; }
+    u128& operator<<=(int s) { return *this = *this << s; }
+    u128& operator>>=(int s) { return *this = *this >> s; }
+};
+constexpr u128 make(std::uint64_t hi, std::uint64_t lo) { return {hi, lo}; }
+constexpr std::uint64_t high(u128 x) { return x.hi; }
+constexpr std::uint64_t low(u128 x) { return x.lo; }
+// The 128-bit product of two 64-bit words from four 32 x 32 -> 64-bit products.
+constexpr u128 full_product(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t a0 = a & 0xffffffffu, a1 = a >> 32, b0 = b & 0xffffffffu, b1 = b >> 32;
+    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const std::uint64_t middle = (p00 >> 32) + (p01 & 0xffffffffu) + (p10 & 0xffffffffu);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xffffffffu)};
+}
+
+#endif
+
+constexpr int leading_zeros(u128 x) {
+    return high(x) != 0 ? std::countl_zero(high(x)) : 64 + std::countl_zero(low(x));
+}
+
+// x / 2^s with every bit shifted out or-ed into the lowest bit (s >= 0), so
+// that rounding still sees whether anything was lost.
+constexpr u128 shift_right_jamming(u128 x, int s) {
+    if (s == 0) return x;
+    if (s >= 128) return u128(static_cast<bool>(x) ? 1u : 0u);
+    const bool lost = static_cast<bool>(x << (128 - s));
+    return (x >> s) | u128(lost ? 1u : 0u);
+}
+
+}  // namespace binary128_words
+
+class binary128 {
+public:
+    binary128() = default;  // no defined value, like a double
+
+    // Exact conversions.
+    constexpr binary128(double x) : binary128(of_double(x)) {}
+    template <std::integral T>
+    constexpr binary128(T n) : binary128(of_integer(is_negative(n), magnitude_of(n))) {}
+    binary128(__float128 x) { std::memcpy(this, &x, sizeof x); }
+
+    // Rounded to the nearest double, ties to even (libgcc's conversion).
+    explicit operator double() const { return static_cast<double>(static_cast<__float128>(*this)); }
+    explicit operator __float128() const {
+        __float128 x;
+        std::memcpy(&x, this, sizeof x);
+        return x;
+    }
+
+    // The value by its bits: hi holds the sign, the 15 exponent bits and the
+    // top 48 fraction bits, lo the low 64 fraction bits.
+    static constexpr binary128 from_bits(std::uint64_t hi, std::uint64_t lo) { return binary128(bits_tag{}, hi, lo); }
+    constexpr std::uint64_t high_bits() const { return hi_; }
+    constexpr std::uint64_t low_bits() const { return lo_; }
+
+    friend constexpr binary128 operator+(binary128 a, binary128 b) { return sum(a, b, 0); }
+    friend constexpr binary128 operator-(binary128 a, binary128 b) { return sum(a, b, sign_bit); }
+    friend constexpr binary128 operator*(binary128 a, binary128 b) { return product(a, b); }
+    friend binary128 operator/(binary128 a, binary128 b) {
+        return binary128(static_cast<__float128>(a) / static_cast<__float128>(b));
+    }
+    friend constexpr binary128 operator-(binary128 a) { return binary128(bits_tag{}, a.hi_ ^ sign_bit, a.lo_); }
+    friend constexpr binary128 operator+(binary128 a) { return a; }
+    binary128& operator+=(binary128 b) { return *this = *this + b; }
+    binary128& operator-=(binary128 b) { return *this = *this - b; }
+    binary128& operator*=(binary128 b) { return *this = *this * b; }
+    binary128& operator/=(binary128 b) { return *this = *this / b; }
+
+    // IEEE 754 comparisons: false when either operand is NaN (!= true), and +0 == -0.
+    friend constexpr bool operator==(binary128 a, binary128 b) {
+        if (is_nan(a) || is_nan(b)) return false;
+        return (a.hi_ == b.hi_ && a.lo_ == b.lo_) || (is_zero_magnitude(a) && is_zero_magnitude(b));
+    }
+    friend constexpr bool operator!=(binary128 a, binary128 b) { return !(a == b); }
+    friend constexpr bool operator<(binary128 a, binary128 b) { return less(a, b); }
+    friend constexpr bool operator>(binary128 a, binary128 b) { return less(b, a); }
+    friend constexpr bool operator<=(binary128 a, binary128 b) { return less(a, b) || a == b; }
+    friend constexpr bool operator>=(binary128 a, binary128 b) { return less(b, a) || a == b; }
+
+    static constexpr bool is_nan(binary128 x) { return magnitude(x) > infinity_magnitude(); }
+
+private:
+    using u128 = binary128_words::u128;
+    static constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
+    static constexpr std::uint64_t quiet_bit = std::uint64_t{1} << 47;  // fraction bit 111
+    static constexpr int exponent_bias = 16383;
+    static constexpr int exponent_all_ones = 0x7fff;
+    static constexpr std::uint64_t fraction_mask_hi = (std::uint64_t{1} << 48) - 1;
+    static constexpr std::uint64_t default_nan_hi = sign_bit | (std::uint64_t{0x7fff} << 48) | quiet_bit;
+
+    std::uint64_t lo_, hi_;  // the format's little-endian layout: the low half first
+
+    struct bits_tag {};
+    constexpr binary128(bits_tag, std::uint64_t hi, std::uint64_t lo) : lo_(lo), hi_(hi) {}
+    static constexpr binary128 of_bits(u128 bits, std::uint64_t sign) {
+        return binary128(bits_tag{}, binary128_words::high(bits) | sign, binary128_words::low(bits));
+    }
+
+    static constexpr u128 magnitude(binary128 x) { return binary128_words::make(x.hi_ & ~sign_bit, x.lo_); }
+    static constexpr u128 infinity_magnitude() { return binary128_words::make(std::uint64_t{0x7fff} << 48, 0); }
+    static constexpr bool is_zero_magnitude(binary128 x) { return ((x.hi_ & ~sign_bit) | x.lo_) == 0; }
+    static constexpr u128 hidden_bit() { return binary128_words::make(std::uint64_t{1} << 48, 0); }  // 2^112
+
+    static constexpr bool less(binary128 a, binary128 b) {
+        if (is_nan(a) || is_nan(b)) return false;
+        const bool a_negative = (a.hi_ & sign_bit) != 0, b_negative = (b.hi_ & sign_bit) != 0;
+        if (a_negative != b_negative) return a_negative && !(is_zero_magnitude(a) && is_zero_magnitude(b));
+        return a_negative ? magnitude(b) < magnitude(a) : magnitude(a) < magnitude(b);
+    }
+
+    static constexpr binary128 of_double(double x) {
+        const std::uint64_t u = std::bit_cast<std::uint64_t>(x);
+        const std::uint64_t sign = u & sign_bit;
+        const int biased = static_cast<int>((u >> 52) & 0x7ff);
+        std::uint64_t fraction = u & ((std::uint64_t{1} << 52) - 1);
+        if (biased == 0x7ff) {  // infinity, or a NaN quieted with its payload
+            const std::uint64_t quiet = fraction != 0 ? quiet_bit : 0;
+            return binary128(bits_tag{}, sign | (std::uint64_t{0x7fff} << 48) | quiet | (fraction >> 4), fraction << 60);
+        }
+        int exponent = biased - 1023 + exponent_bias;
+        if (biased == 0) {
+            if (fraction == 0) return binary128(bits_tag{}, sign, 0);
+            const int shift = std::countl_zero(fraction) - 11;  // brings the leading bit to bit 52
+            fraction = (fraction << shift) & ((std::uint64_t{1} << 52) - 1);
+            exponent = 1 - shift - 1023 + exponent_bias;
+        }
+        return binary128(bits_tag{}, sign | (static_cast<std::uint64_t>(exponent) << 48) | (fraction >> 4), fraction << 60);
+    }
+
+    template <std::integral T>
+    static constexpr bool is_negative(T n) {
+        if constexpr (std::is_signed_v<T>) return n < 0;
+        return false;
+    }
+    template <std::integral T>
+    static constexpr std::uint64_t magnitude_of(T n) {
+        const auto u = static_cast<std::uint64_t>(n);
+        return is_negative(n) ? 0 - u : u;
+    }
+
+    static constexpr binary128 of_integer(bool negative, std::uint64_t magnitude) {
+        if (magnitude == 0) return binary128(bits_tag{}, 0, 0);
+        const int top = 63 - std::countl_zero(magnitude);
+        // (biased exponent - 1) * 2^112 plus the significand with its leading bit at bit 112
+        const u128 bits = (u128(static_cast<std::uint64_t>(exponent_bias + top - 1)) << 112) +
+                          (u128(magnitude) << (112 - top));
+        return of_bits(bits, negative ? sign_bit : 0);
+    }
+
+    // A result from its sign, its biased exponent e >= 1 and m < 2^116, the
+    // significand with three more bits below its last place (the lowest one
+    // sticky); m < 2^115 only with e = 1 (a subnormal or zero result).
+    // Rounds to nearest, ties to even; a carry out of the significand raises
+    // the exponent, up to infinity.
+    static constexpr binary128 rounded(std::uint64_t sign, int e, u128 m) {
+        if (e >= exponent_all_ones) return binary128(bits_tag{}, sign | (std::uint64_t{0x7fff} << 48), 0);
+        const unsigned below = static_cast<unsigned>(binary128_words::low(m)) & 7u;
+        m = m >> 3;
+        const unsigned odd = static_cast<unsigned>(binary128_words::low(m)) & 1u;
+        m = m + u128((below + odd > 4) ? 1u : 0u);
+        return of_bits((u128(static_cast<std::uint64_t>(e - 1)) << 112) + m, sign);
+    }
+
+    // The NaN result of an operation with a NaN operand x or y (as given).
+    static binary128 nan_result(binary128 x, binary128 y);
+    static binary128 sum_of_non_finite(binary128 a, binary128 b, std::uint64_t flip);
+    static binary128 product_of_non_finite(binary128 a, binary128 b);
+
+    // a + b, or a - b when flip is the sign bit.
+    static constexpr binary128 sum(binary128 a, binary128 b, std::uint64_t flip) {
+        using namespace binary128_words;
+        const std::uint64_t b_hi = b.hi_ ^ flip;
+        u128 ma = magnitude(a), mb = make(b_hi & ~sign_bit, b.lo_);
+        if (ma >= infinity_magnitude() || mb >= infinity_magnitude()) [[unlikely]]
+            return sum_of_non_finite(a, b, flip);
+        std::uint64_t sign = a.hi_ & sign_bit;
+        const bool subtract = ((a.hi_ ^ b_hi) & sign_bit) != 0;
+        if (ma < mb) {
+            const u128 t = ma;
+            ma = mb;
+            mb = t;
+            sign = b_hi & sign_bit;
+        }
+        // Significands with three extra bits; a subnormal has exponent 1 and no leading bit.
+        int ea = static_cast<int>(high(ma) >> 48), eb = static_cast<int>(high(mb) >> 48);
+        ma = (make(high(ma) & fraction_mask_hi, low(ma)) | (ea != 0 ? hidden_bit() : u128(0u))) << 3;
+        mb = (make(high(mb) & fraction_mask_hi, low(mb)) | (eb != 0 ? hidden_bit() : u128(0u))) << 3;
+        ea += ea == 0;
+        eb += eb == 0;
+        mb = shift_right_jamming(mb, ea - eb > 120 ? 120 : ea - eb);
+        int e = ea;
+        u128 m;
+        if (!subtract) {
+            m = ma + mb;
+            if (high(m) >> 52) {  // carried into 2^116
+                m = (m >> 1) | (m & u128(1u));
+                ++e;
+            }
+        } else {
+            m = ma - mb;
+            if (!static_cast<bool>(m)) return binary128(bits_tag{}, 0, 0);  // exact cancellation: +0
+            int shift = leading_zeros(m) - 12;  // brings the leading bit to 2^115
+            if (shift > e - 1) shift = e - 1;   // ... unless the result is subnormal
+            m = m << shift;
+            e -= shift;
+        }
+        return rounded(sign, e, m);
+    }
+
+    static constexpr binary128 product(binary128 a, binary128 b) {
+        using namespace binary128_words;
+        const std::uint64_t sign = (a.hi_ ^ b.hi_) & sign_bit;
+        int ea = static_cast<int>((a.hi_ >> 48) & 0x7fff), eb = static_cast<int>((b.hi_ >> 48) & 0x7fff);
+        if (ea == exponent_all_ones || eb == exponent_all_ones) [[unlikely]]
+            return product_of_non_finite(a, b);
+        u128 ma = make(a.hi_ & fraction_mask_hi, a.lo_), mb = make(b.hi_ & fraction_mask_hi, b.lo_);
+        if (ea == 0 || eb == 0) [[unlikely]] {
+            if (!static_cast<bool>(ma) && ea == 0) return binary128(bits_tag{}, sign, 0);
+            if (!static_cast<bool>(mb) && eb == 0) return binary128(bits_tag{}, sign, 0);
+            if (ea == 0) {  // a subnormal: its leading bit brought to 2^112
+                const int shift = leading_zeros(ma) - 15;
+                ma = ma << shift;
+                ea = 1 - shift;
+            }
+            if (eb == 0) {
+                const int shift = leading_zeros(mb) - 15;
+                mb = mb << shift;
+                eb = 1 - shift;
+            }
+        }
+        ma = ma | hidden_bit();
+        mb = mb | hidden_bit();
+        // The product P < 2^226 as top * 2^128 + p1 * 2^64 + p0.
+        const std::uint64_t ah = high(ma), al = low(ma), bh = high(mb), bl = low(mb);
+        const u128 ll = full_product(al, bl);
+        const u128 middle = full_product(al, bh) + full_product(ah, bl) + u128(high(ll));
+        const u128 top = full_product(ah, bh) + u128(high(middle));
+        const std::uint64_t p1 = low(middle), p0 = low(ll);
+        // m = P / 2^109 with the bits below jammed into the lowest one: in [2^115, 2^117).
+        const bool lost = ((p1 & ((std::uint64_t{1} << 45) - 1)) | p0) != 0;
+        u128 m = (top << 19) | u128((p1 >> 45) | (lost ? 1u : 0u));
+        int e = ea + eb - exponent_bias;
+        if (high(m) >> 52) {
+            m = (m >> 1) | (m & u128(1u));
+            ++e;
+        }
+        if (e < 1) {  // subnormal or zero result
+            m = shift_right_jamming(m, 1 - e > 120 ? 120 : 1 - e);
+            e = 1;
+        }
+        return rounded(sign, e, m);
+    }
+};
+
+static_assert(sizeof(binary128) == 16);
 
 // Exact conversions into binary128.
-inline binary128 to_binary128(double x) { return x; }
-inline binary128 to_binary128(std::int32_t n) { return n; }
-inline binary128 to_binary128(std::int64_t n) { return n; }
+constexpr binary128 to_binary128(double x) { return x; }
+constexpr binary128 to_binary128(std::int32_t n) { return n; }
+constexpr binary128 to_binary128(std::int64_t n) { return n; }
 
 // Rounds to the nearest double, ties to even; beyond the double range an
 // infinity, tiny magnitudes a subnormal or a zero, the sign kept.
 inline double to_double(binary128 x) { return static_cast<double>(x); }
 
 // True only when a > b; false when either operand is NaN.
-inline bool greater(binary128 a, binary128 b) { return a > b; }
+constexpr bool greater(binary128 a, binary128 b) { return a > b; }
 
 // |x|: clears the sign bit, so |-0| = +0 and a NaN keeps its payload.
-inline binary128 absolute(binary128 x) {
-    unsigned char bytes[sizeof(binary128)];
-    std::memcpy(bytes, &x, sizeof bytes);
-    bytes[sizeof bytes - 1] &= 0x7f;  // little-endian: the sign is the top bit of the last byte
-    std::memcpy(&x, bytes, sizeof bytes);
-    return x;
+constexpr binary128 absolute(binary128 x) {
+    return binary128::from_bits(x.high_bits() & ~(std::uint64_t{1} << 63), x.low_bits());
 }
 
 // Correctly rounded square root (round to nearest, ties to even).

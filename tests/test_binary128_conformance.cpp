@@ -9,12 +9,7 @@
 // fixed seed, so a failure is reproducible.
 #include <gtest/gtest.h>
 
-#include <stdint.h>  // before mpfr.h, for the intmax_t conversions
-
-#define MPFR_WANT_FLOAT128
-#define _Float128 __float128  // GCC 12's C++ knows the type only as __float128
-#include <mpfr.h>
-#undef _Float128
+#include "tests/mpfr_binary128.hpp"
 
 #include <algorithm>
 #include <chrono>

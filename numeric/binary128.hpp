@@ -68,6 +68,7 @@ struct u128 {
     }
     friend constexpr u128 operator|(u128 a, u128 b) { return {a.hi | b.hi, a.lo | b.lo}; }
     friend constexpr u128 operator&(u128 a, u128 b) { return {a.hi & b.hi, a.lo & b.lo}; }
+    friend constexpr u128 operator^(u128 a, u128 b) { return {a.hi ^ b.hi, a.lo ^ b.lo}; }
     friend constexpr u128 operator<<(u128 a, int s) {
         if (s == 0) return a;
         if (s >= 64) return {a.lo << (s - 64), 0};
@@ -104,15 +105,6 @@ constexpr int leading_zeros(u128 x) {
     return high(x) != 0 ? std::countl_zero(high(x)) : 64 + std::countl_zero(low(x));
 }
 
-// x / 2^s with every bit shifted out or-ed into the lowest bit (s >= 0), so
-// that rounding still sees whether anything was lost.
-constexpr u128 shift_right_jamming(u128 x, int s) {
-    if (s == 0) return x;
-    if (s >= 128) return u128(static_cast<bool>(x) ? 1u : 0u);
-    const bool lost = static_cast<bool>(x << (128 - s));
-    return (x >> s) | u128(lost ? 1u : 0u);
-}
-
 }  // namespace binary128_words
 
 class binary128 {
@@ -139,9 +131,9 @@ public:
     constexpr std::uint64_t high_bits() const { return hi_; }
     constexpr std::uint64_t low_bits() const { return lo_; }
 
-    friend constexpr binary128 operator+(binary128 a, binary128 b) { return sum(a, b, 0); }
-    friend constexpr binary128 operator-(binary128 a, binary128 b) { return sum(a, b, sign_bit); }
-    friend constexpr binary128 operator*(binary128 a, binary128 b) { return product(a, b); }
+    [[gnu::always_inline]] friend constexpr binary128 operator+(binary128 a, binary128 b) { return sum(a, b, 0); }
+    [[gnu::always_inline]] friend constexpr binary128 operator-(binary128 a, binary128 b) { return sum(a, b, sign_bit); }
+    [[gnu::always_inline]] friend constexpr binary128 operator*(binary128 a, binary128 b) { return product(a, b); }
     friend binary128 operator/(binary128 a, binary128 b) {
         return binary128(static_cast<__float128>(a) / static_cast<__float128>(b));
     }
@@ -233,107 +225,106 @@ private:
         return of_bits(bits, negative ? sign_bit : 0);
     }
 
-    // A result from its sign, its biased exponent e >= 1 and m < 2^116, the
-    // significand with three more bits below its last place (the lowest one
-    // sticky); m < 2^115 only with e = 1 (a subnormal or zero result).
+    // A result from its sign, its biased exponent e >= 1 and m < 2^117, the
+    // significand with four more bits below its last place (the lowest one
+    // sticky); m < 2^116 only with e = 1 (a subnormal or zero result).
     // Rounds to nearest, ties to even; a carry out of the significand raises
     // the exponent, up to infinity.
-    static constexpr binary128 rounded(std::uint64_t sign, int e, u128 m) {
-        if (e >= exponent_all_ones) return binary128(bits_tag{}, sign | (std::uint64_t{0x7fff} << 48), 0);
-        const unsigned below = static_cast<unsigned>(binary128_words::low(m)) & 7u;
-        m = m >> 3;
-        const unsigned odd = static_cast<unsigned>(binary128_words::low(m)) & 1u;
-        m = m + u128((below + odd > 4) ? 1u : 0u);
-        return of_bits((u128(static_cast<std::uint64_t>(e - 1)) << 112) + m, sign);
+    [[gnu::always_inline]] static constexpr binary128 rounded(std::uint64_t sign, int e, u128 m) {
+        if (e >= exponent_all_ones) [[unlikely]]
+            return binary128(bits_tag{}, sign | (std::uint64_t{0x7fff} << 48), 0);
+        // Adding 7 plus the last place's bit and dropping the four extra bits
+        // rounds to nearest, ties to even.
+        const std::uint64_t odd = (binary128_words::low(m) >> 4) & 1u;
+        m = (m + u128(7u + odd)) >> 4;
+        // (e - 1) * 2^112 plus a significand of up to 2^113: its leading bit
+        // makes the exponent field e, a carry makes it e + 1, a subnormal leaves it 0.
+        return binary128(bits_tag{}, (binary128_words::high(m) + (static_cast<std::uint64_t>(e - 1) << 48)) | sign,
+                         binary128_words::low(m));
     }
 
     // The NaN result of an operation with a NaN operand x or y (as given).
     static binary128 nan_result(binary128 x, binary128 y);
-    static binary128 sum_of_non_finite(binary128 a, binary128 b, std::uint64_t flip);
-    static binary128 product_of_non_finite(binary128 a, binary128 b);
+    // a + b (a - b when flip is the sign bit) and a * b for every pair of
+    // operands, out of line: the paths for zeros, subnormals, infinities, NaN
+    // and subnormal products.  Taken by their words, so that the operands
+    // stay in general registers on the fast paths.
+    static binary128 general_sum(std::uint64_t a_hi, std::uint64_t a_lo, std::uint64_t b_hi, std::uint64_t b_lo,
+                                 std::uint64_t flip);
+    static binary128 general_product(std::uint64_t a_hi, std::uint64_t a_lo, std::uint64_t b_hi,
+                                     std::uint64_t b_lo);
+    static binary128 sum_of_non_finite(std::uint64_t a_hi, std::uint64_t a_lo, std::uint64_t b_hi,
+                                       std::uint64_t b_lo, std::uint64_t flip);
+    static binary128 product_of_non_finite(std::uint64_t a_hi, std::uint64_t a_lo, std::uint64_t b_hi,
+                                           std::uint64_t b_lo);
 
-    // a + b, or a - b when flip is the sign bit.
-    static constexpr binary128 sum(binary128 a, binary128 b, std::uint64_t flip) {
+    static constexpr bool non_finite(std::uint64_t hi) {
+        return (hi & ~sign_bit) >= (std::uint64_t{0x7fff} << 48);
+    }
+    // All ones when the condition holds, else zero.
+    static constexpr std::uint64_t mask_of(bool condition) { return 0 - static_cast<std::uint64_t>(condition); }
+
+    // a + b, or a - b when flip is the sign bit.  The fast path takes two
+    // normal operands (the smaller magnitude's exponent field not 0, the
+    // larger's not all ones); it is written without branches on the data
+    // wherever a branch would be mispredicted on random operands.
+    [[gnu::always_inline]] static constexpr binary128 sum(binary128 a, binary128 b, std::uint64_t flip) {
         using namespace binary128_words;
         const std::uint64_t b_hi = b.hi_ ^ flip;
-        u128 ma = magnitude(a), mb = make(b_hi & ~sign_bit, b.lo_);
-        if (ma >= infinity_magnitude() || mb >= infinity_magnitude()) [[unlikely]]
-            return sum_of_non_finite(a, b, flip);
-        std::uint64_t sign = a.hi_ & sign_bit;
-        const bool subtract = ((a.hi_ ^ b_hi) & sign_bit) != 0;
-        if (ma < mb) {
-            const u128 t = ma;
-            ma = mb;
-            mb = t;
-            sign = b_hi & sign_bit;
-        }
-        // Significands with three extra bits; a subnormal has exponent 1 and no leading bit.
-        int ea = static_cast<int>(high(ma) >> 48), eb = static_cast<int>(high(mb) >> 48);
-        ma = (make(high(ma) & fraction_mask_hi, low(ma)) | (ea != 0 ? hidden_bit() : u128(0u))) << 3;
-        mb = (make(high(mb) & fraction_mask_hi, low(mb)) | (eb != 0 ? hidden_bit() : u128(0u))) << 3;
-        ea += ea == 0;
-        eb += eb == 0;
-        mb = shift_right_jamming(mb, ea - eb > 120 ? 120 : ea - eb);
-        int e = ea;
-        u128 m;
-        if (!subtract) {
-            m = ma + mb;
-            if (high(m) >> 52) {  // carried into 2^116
-                m = (m >> 1) | (m & u128(1u));
-                ++e;
-            }
-        } else {
-            m = ma - mb;
-            if (!static_cast<bool>(m)) return binary128(bits_tag{}, 0, 0);  // exact cancellation: +0
-            int shift = leading_zeros(m) - 12;  // brings the leading bit to 2^115
-            if (shift > e - 1) shift = e - 1;   // ... unless the result is subnormal
-            m = m << shift;
-            e -= shift;
-        }
-        return rounded(sign, e, m);
+        // Order by magnitude (the encoding of a magnitude is monotonic): |x| >= |y|.
+        const std::uint64_t a_mag_hi = a.hi_ & ~sign_bit, b_mag_hi = b_hi & ~sign_bit;
+        const std::uint64_t swap = mask_of(make(a_mag_hi, a.lo_) < make(b_mag_hi, b.lo_));
+        const std::uint64_t swap_hi = (a_mag_hi ^ b_mag_hi) & swap, swap_lo = (a.lo_ ^ b.lo_) & swap;
+        const std::uint64_t x_hi = a_mag_hi ^ swap_hi, x_lo = a.lo_ ^ swap_lo;
+        const std::uint64_t y_hi = b_mag_hi ^ swap_hi, y_lo = b.lo_ ^ swap_lo;
+        const int ex = static_cast<int>(x_hi >> 48), ey = static_cast<int>(y_hi >> 48);
+        if (ex == exponent_all_ones || ey == 0) [[unlikely]]
+            return general_sum(a.hi_, a.lo_, b.hi_, b.lo_, flip);
+        const std::uint64_t sign = ((a.hi_ & ~swap) | (b_hi & swap)) & sign_bit;
+        const std::uint64_t negate = mask_of(((a.hi_ ^ b_hi) & sign_bit) != 0);
+        // Significands with their leading bit at 2^115 (three extra bits).
+        const std::uint64_t leading = std::uint64_t{1} << 48;
+        const u128 mx = make((x_hi & fraction_mask_hi) | leading, x_lo) << 3;
+        const u128 my = make((y_hi & fraction_mask_hi) | leading, y_lo) << 3;
+        // my / 2^d, the bits shifted out jammed into the lowest one.
+        const int d = ex - ey > 120 ? 120 : ex - ey;
+        const bool lost = static_cast<bool>((my << 1) << (127 - d));  // the low d bits of my
+        const u128 aligned = (my >> d) | u128(static_cast<std::uint64_t>(lost));
+        // mx + my or mx - my, below 2^117.
+        const u128 m = mx + ((aligned ^ make(negate, negate)) - make(negate, negate));
+        if (!static_cast<bool>(m)) [[unlikely]]
+            return binary128(bits_tag{}, 0, 0);  // an exact cancellation is +0
+        // The leading bit brought to 2^116, unless the result is subnormal.
+        int shift = leading_zeros(m) - 11;
+        if (shift > ex) shift = ex;
+        return rounded(sign, ex + 1 - shift, m << shift);
     }
 
-    static constexpr binary128 product(binary128 a, binary128 b) {
+    // a * b.  The fast path takes two normal operands and a normal or
+    // infinite result.
+    [[gnu::always_inline]] static constexpr binary128 product(binary128 a, binary128 b) {
         using namespace binary128_words;
+        const int ea = static_cast<int>((a.hi_ >> 48) & 0x7fff), eb = static_cast<int>((b.hi_ >> 48) & 0x7fff);
+        // ea - 1 and eb - 1 below 0x7ffe: neither zero, subnormal, infinite nor NaN
+        if (static_cast<unsigned>(ea - 1) >= 0x7ffeu || static_cast<unsigned>(eb - 1) >= 0x7ffeu) [[unlikely]]
+            return general_product(a.hi_, a.lo_, b.hi_, b.lo_);
         const std::uint64_t sign = (a.hi_ ^ b.hi_) & sign_bit;
-        int ea = static_cast<int>((a.hi_ >> 48) & 0x7fff), eb = static_cast<int>((b.hi_ >> 48) & 0x7fff);
-        if (ea == exponent_all_ones || eb == exponent_all_ones) [[unlikely]]
-            return product_of_non_finite(a, b);
-        u128 ma = make(a.hi_ & fraction_mask_hi, a.lo_), mb = make(b.hi_ & fraction_mask_hi, b.lo_);
-        if (ea == 0 || eb == 0) [[unlikely]] {
-            if (!static_cast<bool>(ma) && ea == 0) return binary128(bits_tag{}, sign, 0);
-            if (!static_cast<bool>(mb) && eb == 0) return binary128(bits_tag{}, sign, 0);
-            if (ea == 0) {  // a subnormal: its leading bit brought to 2^112
-                const int shift = leading_zeros(ma) - 15;
-                ma = ma << shift;
-                ea = 1 - shift;
-            }
-            if (eb == 0) {
-                const int shift = leading_zeros(mb) - 15;
-                mb = mb << shift;
-                eb = 1 - shift;
-            }
-        }
-        ma = ma | hidden_bit();
-        mb = mb | hidden_bit();
-        // The product P < 2^226 as top * 2^128 + p1 * 2^64 + p0.
-        const std::uint64_t ah = high(ma), al = low(ma), bh = high(mb), bl = low(mb);
+        const std::uint64_t ah = (a.hi_ & fraction_mask_hi) | (std::uint64_t{1} << 48), al = a.lo_;
+        const std::uint64_t bh = (b.hi_ & fraction_mask_hi) | (std::uint64_t{1} << 48), bl = b.lo_;
+        // The product P in [2^224, 2^226) as top * 2^128 + p1 * 2^64 + p0.
         const u128 ll = full_product(al, bl);
         const u128 middle = full_product(al, bh) + full_product(ah, bl) + u128(high(ll));
         const u128 top = full_product(ah, bh) + u128(high(middle));
         const std::uint64_t p1 = low(middle), p0 = low(ll);
-        // m = P / 2^109 with the bits below jammed into the lowest one: in [2^115, 2^117).
-        const bool lost = ((p1 & ((std::uint64_t{1} << 45) - 1)) | p0) != 0;
-        u128 m = (top << 19) | u128((p1 >> 45) | (lost ? 1u : 0u));
-        int e = ea + eb - exponent_bias;
-        if (high(m) >> 52) {
-            m = (m >> 1) | (m & u128(1u));
-            ++e;
-        }
-        if (e < 1) {  // subnormal or zero result
-            m = shift_right_jamming(m, 1 - e > 120 ? 120 : 1 - e);
-            e = 1;
-        }
+        // m = P / 2^108 with the bits below jammed into the lowest one: in [2^116, 2^118),
+        // then halved (jamming) when it reached 2^117.
+        const bool lost = ((p1 & ((std::uint64_t{1} << 44) - 1)) | p0) != 0;
+        u128 m = (top << 20) | u128((p1 >> 44) | static_cast<std::uint64_t>(lost));
+        const int carry = static_cast<int>(high(m) >> 53);
+        m = (m >> carry) | (m & u128(static_cast<std::uint64_t>(carry)));
+        const int e = ea + eb - exponent_bias + carry;
+        if (e < 1) [[unlikely]]
+            return general_product(a.hi_, a.lo_, b.hi_, b.lo_);
         return rounded(sign, e, m);
     }
 };

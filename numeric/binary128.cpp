@@ -24,9 +24,17 @@ constexpr std::uint64_t fraction_mask_hi = hidden_bit_hi - 1;
 
 }  // namespace
 
-binary128 binary128::nan_result(binary128 x, binary128 y) {
+binary128 binary128::nan_result(binary128 x, binary128 y, bool right_on_equal_fractions) {
     binary128 pick = is_nan(x) ? x : y;
-    if (is_nan(x) && is_nan(y) && (x.hi_ & quiet_bit) == 0 && (y.hi_ & quiet_bit) != 0) pick = y;
+    if (is_nan(x) && is_nan(y)) {
+        const bool x_quiet = (x.hi_ & quiet_bit) != 0, y_quiet = (y.hi_ & quiet_bit) != 0;
+        const u128 x_fraction = binary128_words::make(x.hi_ & fraction_mask_hi, x.lo_);
+        const u128 y_fraction = binary128_words::make(y.hi_ & fraction_mask_hi, y.lo_);
+        const bool right = x_quiet != y_quiet          ? y_quiet
+                           : x_fraction == y_fraction ? right_on_equal_fractions
+                                                      : x_fraction < y_fraction;
+        if (right) pick = y;
+    }
     pick.hi_ |= quiet_bit;
     return pick;
 }
@@ -35,7 +43,7 @@ binary128 binary128::nan_result(binary128 x, binary128 y) {
 binary128 binary128::sum_of_non_finite(std::uint64_t a_hi, std::uint64_t a_lo, std::uint64_t b_hi,
                                        std::uint64_t b_lo, std::uint64_t flip) {
     const binary128 a(bits_tag{}, a_hi, a_lo), b(bits_tag{}, b_hi, b_lo);
-    if (is_nan(a) || is_nan(b)) return nan_result(a, b);
+    if (is_nan(a) || is_nan(b)) return nan_result(a, b, flip != 0);
     const binary128 addend(bits_tag{}, b.hi_ ^ flip, b.lo_);
     const bool a_infinite = magnitude(a) == infinity_magnitude();
     if (a_infinite && magnitude(b) == infinity_magnitude())
@@ -47,7 +55,7 @@ binary128 binary128::sum_of_non_finite(std::uint64_t a_hi, std::uint64_t a_lo, s
 binary128 binary128::product_of_non_finite(std::uint64_t a_hi, std::uint64_t a_lo, std::uint64_t b_hi,
                                            std::uint64_t b_lo) {
     const binary128 a(bits_tag{}, a_hi, a_lo), b(bits_tag{}, b_hi, b_lo);
-    if (is_nan(a) || is_nan(b)) return nan_result(a, b);
+    if (is_nan(a) || is_nan(b)) return nan_result(a, b, false);
     if (is_zero_magnitude(a) || is_zero_magnitude(b)) return binary128(bits_tag{}, default_nan_hi, 0);  // 0 * inf
     return binary128(bits_tag{}, ((a.hi_ ^ b.hi_) & sign_bit) | (std::uint64_t{0x7fff} << 48), 0);
 }

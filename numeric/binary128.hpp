@@ -21,8 +21,11 @@
 //     set, quiet bit set, every other fraction bit clear;
 //   - otherwise the NaN operand is returned, quieted (fraction bit 111 set),
 //     its sign and payload kept (a - b does not flip the sign of a NaN b, nor
-//     does a product xor a NaN's sign); when both operands are NaN the left
-//     one wins, unless it is signalling and the right one is quiet.
+//     does a product xor a NaN's sign); when both operands are NaN a quiet
+//     one wins over a signalling one, and between two of the same kind the
+//     one with the larger fraction (as an unsigned integer); when the
+//     fractions are equal the left operand of a sum or product, the right
+//     operand of a difference.
 //   - negation and absolute value only change the sign bit, also of a NaN.
 //
 // The arithmetic works on unsigned 128-bit integers: GCC's unsigned __int128
@@ -243,8 +246,10 @@ private:
                          binary128_words::low(m));
     }
 
-    // The NaN result of an operation with a NaN operand x or y (as given).
-    static binary128 nan_result(binary128 x, binary128 y);
+    // The NaN result of an operation with a NaN operand x or y (as given);
+    // between two NaN of one kind with equal fractions the left one, or the
+    // right one when right_on_equal_fractions (a subtraction).
+    static binary128 nan_result(binary128 x, binary128 y, bool right_on_equal_fractions);
     // a + b (a - b when flip is the sign bit) and a * b for every pair of
     // operands, out of line: the paths for zeros, subnormals, infinities, NaN
     // and subnormal products.  Taken by their words, so that the operands

@@ -283,8 +283,12 @@ private:
         const std::uint64_t x_hi = a_mag_hi ^ swap_hi, x_lo = a.lo_ ^ swap_lo;
         const std::uint64_t y_hi = b_mag_hi ^ swap_hi, y_lo = b.lo_ ^ swap_lo;
         const int ex = static_cast<int>(x_hi >> 48), ey = static_cast<int>(y_hi >> 48);
-        if (ex == exponent_all_ones || ey == 0) [[unlikely]]
+        if (ex == exponent_all_ones || ey == 0) [[unlikely]] {
+            // A zero and a normal operand (a running sum from +0, a zero term): the normal one.
+            if ((y_hi | y_lo) == 0 && ex != 0 && ex != exponent_all_ones)
+                return binary128(bits_tag{}, (a.hi_ & ~swap) | (b_hi & swap), x_lo);
             return general_sum(a.hi_, a.lo_, b.hi_, b.lo_, flip);
+        }
         const std::uint64_t sign = ((a.hi_ & ~swap) | (b_hi & swap)) & sign_bit;
         const std::uint64_t negate = mask_of(((a.hi_ ^ b_hi) & sign_bit) != 0);
         // Significands with their leading bit at 2^115 (three extra bits).
@@ -311,9 +315,13 @@ private:
         using namespace binary128_words;
         const int ea = static_cast<int>((a.hi_ >> 48) & 0x7fff), eb = static_cast<int>((b.hi_ >> 48) & 0x7fff);
         // ea - 1 and eb - 1 below 0x7ffe: neither zero, subnormal, infinite nor NaN
-        if (static_cast<unsigned>(ea - 1) >= 0x7ffeu || static_cast<unsigned>(eb - 1) >= 0x7ffeu) [[unlikely]]
-            return general_product(a.hi_, a.lo_, b.hi_, b.lo_);
         const std::uint64_t sign = (a.hi_ ^ b.hi_) & sign_bit;
+        if (static_cast<unsigned>(ea - 1) >= 0x7ffeu || static_cast<unsigned>(eb - 1) >= 0x7ffeu) [[unlikely]] {
+            // A zero times a finite value: a zero with the sign of the product.
+            if ((is_zero_magnitude(a) && eb != exponent_all_ones) || (is_zero_magnitude(b) && ea != exponent_all_ones))
+                return binary128(bits_tag{}, sign, 0);
+            return general_product(a.hi_, a.lo_, b.hi_, b.lo_);
+        }
         const std::uint64_t ah = (a.hi_ & fraction_mask_hi) | (std::uint64_t{1} << 48), al = a.lo_;
         const std::uint64_t bh = (b.hi_ & fraction_mask_hi) | (std::uint64_t{1} << 48), bl = b.lo_;
         // The product P in [2^224, 2^226) as top * 2^128 + p1 * 2^64 + p0.

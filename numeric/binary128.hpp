@@ -104,6 +104,11 @@ constexpr u128 full_product(std::uint64_t a, std::uint64_t b) {
 
 #endif
 
+// x / 2^s for 0 <= s < 64, in 64-bit shifts that need no test of s against 64.
+constexpr u128 shift_right_within_word(u128 x, int s) {
+    return make(high(x) >> s, (low(x) >> s) | ((high(x) << 1) << (63 - s)));
+}
+
 constexpr int leading_zeros(u128 x) {
     return high(x) != 0 ? std::countl_zero(high(x)) : 64 + std::countl_zero(low(x));
 }
@@ -329,16 +334,18 @@ private:
         const u128 middle = full_product(al, bh) + full_product(ah, bl) + u128(high(ll));
         const u128 top = full_product(ah, bh) + u128(high(middle));
         const std::uint64_t p1 = low(middle), p0 = low(ll);
-        // m = P / 2^108 with the bits below jammed into the lowest one: in [2^116, 2^118),
-        // then halved (jamming) when it reached 2^117.
+        // m = P / 2^108 with the bits below jammed into the lowest one: in [2^116, 2^118).
         const bool lost = ((p1 & ((std::uint64_t{1} << 44) - 1)) | p0) != 0;
-        u128 m = (top << 20) | u128((p1 >> 44) | static_cast<std::uint64_t>(lost));
-        const int carry = static_cast<int>(high(m) >> 53);
-        m = (m >> carry) | (m & u128(static_cast<std::uint64_t>(carry)));
+        const u128 m = (top << 20) | u128((p1 >> 44) | static_cast<std::uint64_t>(lost));
+        const int carry = static_cast<int>(high(m) >> 53);  // m >= 2^117
         const int e = ea + eb - exponent_bias + carry;
-        if (e < 1) [[unlikely]]
+        if (e < 1 || e >= exponent_all_ones) [[unlikely]]
             return general_product(a.hi_, a.lo_, b.hi_, b.lo_);
-        return rounded(sign, e, m);
+        // Rounded to nearest, ties to even, at bit 4 + carry of m, as rounded() does.
+        const int extra = 4 + carry;
+        const std::uint64_t odd = (low(m) >> extra) & 1u;
+        const u128 r = shift_right_within_word(m + u128((std::uint64_t{7} << carry) + carry + odd), extra);
+        return binary128(bits_tag{}, (high(r) + (static_cast<std::uint64_t>(e - 1) << 48)) | sign, low(r));
     }
 };
 

@@ -296,22 +296,34 @@ private:
         }
         const std::uint64_t sign = ((a.hi_ & ~swap) | (b_hi & swap)) & sign_bit;
         const std::uint64_t negate = mask_of(((a.hi_ ^ b_hi) & sign_bit) != 0);
-        // Significands with their leading bit at 2^115 (three extra bits).
+        // Significands with their leading bit at 2^123: eleven extra bits, so
+        // that aligning y loses nothing unless the exponents differ by more.
         const std::uint64_t leading = std::uint64_t{1} << 48;
-        const u128 mx = make((x_hi & fraction_mask_hi) | leading, x_lo) << 3;
-        const u128 my = make((y_hi & fraction_mask_hi) | leading, y_lo) << 3;
-        // my / 2^d, the bits shifted out jammed into the lowest one.
-        const int d = ex - ey > 120 ? 120 : ex - ey;
-        const bool lost = static_cast<bool>((my << 1) << (127 - d));  // the low d bits of my
-        const u128 aligned = (my >> d) | u128(static_cast<std::uint64_t>(lost));
-        // mx + my or mx - my, below 2^117.
-        const u128 m = mx + ((aligned ^ make(negate, negate)) - make(negate, negate));
+        const u128 mx = make((x_hi & fraction_mask_hi) | leading, x_lo) << 11;
+        u128 my = make((y_hi & fraction_mask_hi) | leading, y_lo) << 11;
+        const int d = ex - ey;
+        if (d <= 11) {
+            my = my >> d;
+        } else {  // the bits shifted out jammed into the lowest one
+            const int s = d > 120 ? 120 : d;
+            const u128 kept = my >> s;
+            my = kept | u128(static_cast<std::uint64_t>(!(kept << s == my)));
+        }
+        // mx + my or mx - my, below 2^125.
+        const u128 m = mx + ((my ^ make(negate, negate)) - make(negate, negate));
         if (!static_cast<bool>(m)) [[unlikely]]
             return binary128(bits_tag{}, 0, 0);  // an exact cancellation is +0
-        // The leading bit brought to 2^116, unless the result is subnormal.
-        int shift = leading_zeros(m) - 11;
+        // The leading bit brought to 2^124, unless the result is subnormal.
+        int shift = leading_zeros(m) - 3;
         if (shift > ex) shift = ex;
-        return rounded(sign, ex + 1 - shift, m << shift);
+        const int e = ex + 1 - shift;
+        if (e >= exponent_all_ones) [[unlikely]]
+            return binary128(bits_tag{}, sign | (std::uint64_t{0x7fff} << 48), 0);
+        const u128 n = m << shift;
+        // Rounded to nearest, ties to even, dropping the twelve bits below the last place.
+        const std::uint64_t odd = (low(n) >> 12) & 1u;
+        const u128 r = (n + u128(0x7ffu + odd)) >> 12;
+        return binary128(bits_tag{}, (high(r) + (static_cast<std::uint64_t>(e - 1) << 48)) | sign, low(r));
     }
 
     // a * b.  The fast path takes two normal operands and a normal or

@@ -72,15 +72,14 @@ struct u128 {
     friend constexpr u128 operator|(u128 a, u128 b) { return {a.hi | b.hi, a.lo | b.lo}; }
     friend constexpr u128 operator&(u128 a, u128 b) { return {a.hi & b.hi, a.lo & b.lo}; }
     friend constexpr u128 operator^(u128 a, u128 b) { return {a.hi ^ b.hi, a.lo ^ b.lo}; }
+    // Below 64 without a test of s against 0: (x >> 1) >> (63 - s) is x >> (64 - s).
     friend constexpr u128 operator<<(u128 a, int s) {
-        if (s == 0) return a;
         if (s >= 64) return {a.lo << (s - 64), 0};
-        return {(a.hi << s) | (a.lo >> (64 - s)), a.lo << s};
+        return {(a.hi << s) | ((a.lo >> 1) >> (63 - s)), a.lo << s};
     }
     friend constexpr u128 operator>>(u128 a, int s) {
-        if (s == 0) return a;
         if (s >= 64) return {0, a.hi >> (s - 64)};
-        return {a.hi >> s, (a.lo >> s) | (a.hi << (64 - s))};
+        return {a.hi >> s, (a.lo >> s) | ((a.hi << 1) << (63 - s))};
     }
     friend constexpr bool operator==(u128 a, u128 b) { return a.hi == b.hi && a.lo == b.lo; }
     friend constexpr bool operator<(u128 a, u128 b) { return a.hi < b.hi || (a.hi == b.hi && a.lo < b.lo); }

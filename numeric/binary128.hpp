@@ -162,6 +162,7 @@ public:
     friend constexpr bool operator<=(binary128 a, binary128 b) { return less(a, b) || a == b; }
     friend constexpr bool operator>=(binary128 a, binary128 b) { return less(b, a) || a == b; }
 
+    // True for a quiet or signalling NaN of either sign.
     static constexpr bool is_nan(binary128 x) { return magnitude(x) > infinity_magnitude(); }
 
 private:
@@ -184,7 +185,6 @@ private:
     static constexpr u128 magnitude(binary128 x) { return binary128_words::make(x.hi_ & ~sign_bit, x.lo_); }
     static constexpr u128 infinity_magnitude() { return binary128_words::make(std::uint64_t{0x7fff} << 48, 0); }
     static constexpr bool is_zero_magnitude(binary128 x) { return ((x.hi_ & ~sign_bit) | x.lo_) == 0; }
-    static constexpr u128 hidden_bit() { return binary128_words::make(std::uint64_t{1} << 48, 0); }  // 2^112
 
     static constexpr bool less(binary128 a, binary128 b) {
         if (is_nan(a) || is_nan(b)) return false;
@@ -232,9 +232,10 @@ private:
         return of_bits(bits, negative ? sign_bit : 0);
     }
 
-    // A result from its sign, its biased exponent e >= 1 and m < 2^117, the
-    // significand with four more bits below its last place (the lowest one
-    // sticky); m < 2^116 only with e = 1 (a subnormal or zero result).
+    // A result of the general paths from its sign, its biased exponent e >= 1
+    // and m < 2^117, the significand with four more bits below its last place
+    // (the lowest one sticky); m < 2^116 only with e = 1 (a subnormal or zero
+    // result).
     // Rounds to nearest, ties to even; a carry out of the significand raises
     // the exponent, up to infinity.
     [[gnu::always_inline]] static constexpr binary128 rounded(std::uint64_t sign, int e, u128 m) {
@@ -325,8 +326,8 @@ private:
         return binary128(bits_tag{}, (high(r) + (static_cast<std::uint64_t>(e - 1) << 48)) | sign, low(r));
     }
 
-    // a * b.  The fast path takes two normal operands and a normal or
-    // infinite result.
+    // a * b.  The fast path takes two normal operands and a normal result
+    // (and a zero operand times a finite one).
     [[gnu::always_inline]] static constexpr binary128 product(binary128 a, binary128 b) {
         using namespace binary128_words;
         const int ea = static_cast<int>((a.hi_ >> 48) & 0x7fff), eb = static_cast<int>((b.hi_ >> 48) & 0x7fff);

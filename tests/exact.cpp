@@ -270,3 +270,45 @@ void expect_bits(const std::vector<double>& got, const std::vector<double>& want
         EXPECT_EQ(bits(got[i]), bits(want[i])) << what << " entry " << i << ": got " << bits_text(got[i]) << ", want "
                                                << bits_text(want[i]);
 }
+
+namespace exact {
+
+std::vector<mpq_class> box_det_series(const std::vector<matrix>& A, const std::vector<int>& orders) {
+    const int n = static_cast<int>(orders.size());
+    const int p = A.empty() ? 0 : A[0].n;
+    std::vector<int> stride(n + 1, 1);
+    for (int i = 0; i < n; ++i) stride[i + 1] = stride[i] * (orders[i] + 1);
+    const int M = stride[n];
+    auto digits_of = [&](int position) {
+        std::vector<int> c(n);
+        for (int i = 0; i < n; ++i) c[i] = position / stride[i] % (orders[i] + 1);
+        return c;
+    };
+
+    std::vector<matrix> W(M, matrix(p));
+    std::vector<mpq_class> traces(M), d(M);
+    for (int i = 0; i < p; ++i) W[0](i, i) = 1;
+    for (int P = 1; P < M; ++P) {
+        const std::vector<int> c = digits_of(P);
+        for (int j = 0; j < n; ++j)
+            if (c[j] >= 1) W[P] = sum(W[P], product(A[j], W[P - stride[j]]));
+        traces[P] = trace(W[P]);
+    }
+    d[0] = 1;
+    for (int P = 1; P < M; ++P) {
+        const std::vector<int> c = digits_of(P);
+        int degree = 0;
+        for (int x : c) degree += x;
+        mpq_class s = 0;
+        for (int Q = 1; Q <= P; ++Q) {  // every b <= c, b != 0, by its position Q
+            const std::vector<int> b = digits_of(Q);
+            bool below = true;
+            for (int i = 0; i < n; ++i) below = below && b[i] <= c[i];
+            if (below) s += traces[Q] * d[P - Q];
+        }
+        d[P] = s / (2 * degree);
+    }
+    return d;
+}
+
+}  // namespace exact

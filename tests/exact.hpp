@@ -88,3 +88,14 @@ std::string bits_text(double x);
 
 // Expects got == want bit for bit, entry by entry.
 void expect_bits(const std::vector<double>& got, const std::vector<double>& want, const std::string& what = "");
+
+namespace exact {
+
+// d(c), the coefficient of t_1^c_1 ... t_n^c_n in det(I - t_1 A_1 - ... -
+// t_n A_n)^(-1/2), for every 0 <= c <= orders, in box order (the first index
+// fastest).  Exact: from the power sums tr W(c) of the whole box (W(0) = I,
+// W(c) = sum over the j with c_j >= 1 of A_j W(c - e_j)) by
+// 2|c| d(c) = sum over 0 < b <= c of tr W(b) d(c - b).
+std::vector<mpq_class> box_det_series(const std::vector<matrix>& A, const std::vector<int>& orders);
+
+}  // namespace exact

@@ -1,6 +1,9 @@
 // The in-process array store: our provider of the MX operations for the
 // project's test host.  Arrays live on the heap with data of exactly their
 // size, so a read past an input's end shows under the address sanitizer.
+// An extent that does not fit the 700 names' 32-bit sizes reads there as -1,
+// never as a wrapped value; the 730 names give it at the pointer width (and
+// -1 where it exceeds even that, in a 32-bit build).
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -36,15 +39,15 @@ mx_array* lookup(const std::intptr_t* slot) {
 mx_array* create(test_host::array_class kind, const std::vector<std::int64_t>& dimensions) {
     std::size_t count = 1;
     for (std::int64_t d : dimensions) {
-        if (d < 0 || d > INT32_MAX) return nullptr;
+        if (d < 0) return nullptr;
         if (__builtin_mul_overflow(count, static_cast<std::size_t>(d), &count)) return nullptr;
     }
     if (static_cast<std::uint64_t>(count) > (std::uint64_t{1} << 40)) return nullptr;
     auto array = std::unique_ptr<mx_array>(new (std::nothrow) mx_array{kind, {}, {}, count, nullptr});
     if (!array) return nullptr;
     for (std::int64_t d : dimensions) {
-        array->dimensions_700.push_back(static_cast<std::int32_t>(d));
-        array->dimensions_730.push_back(static_cast<std::intptr_t>(d));
+        array->dimensions_700.push_back(d > INT32_MAX ? -1 : static_cast<std::int32_t>(d));
+        array->dimensions_730.push_back(d > INTPTR_MAX ? -1 : static_cast<std::intptr_t>(d));
     }
     if (count != 0) {
         array->data.reset(new (std::nothrow) double[count]);
@@ -162,8 +165,8 @@ std::vector<output> call(mex_entry entry, int nlhs, const std::vector<input>& in
         if (store().count(array) == 0 || before.count(array) != 0) throw std::logic_error("output slot holds no new array");
         output& out = outputs[k];
         out.present = true;
-        out.rows = array->dimensions_700[0];
-        out.columns = array->dimensions_700[1];
+        out.rows = array->dimensions_730[0];
+        out.columns = array->dimensions_730[1];
         out.values.assign(array->data.get(), array->data.get() + array->count);
     }
     // Release everything the call created, returned or not, and the inputs.

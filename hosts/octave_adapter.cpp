@@ -3,6 +3,8 @@
 // the module's MEXFUNCTION.  The gateway code is the same as in every other host.
 #include <mex.h>
 
+#include <cstdint>
+#include <limits>
 
 #include "gateway/mx.hpp"
 
@@ -10,15 +12,22 @@ namespace {
 
 const mxArray* array_of(const std::intptr_t* slot) { return reinterpret_cast<const mxArray*>(*slot); }
 
-// Octave's dimensions are 64-bit; the 700 and 730 forms want 32-bit and
-// pointer-width entries.  The copies live in mxMalloc memory, which Octave
-// releases when the call returns.
+// Octave's extents are 64-bit; the 700 forms want 32-bit and the 730 forms
+// pointer-width values.  An extent that does not fit the type asked for reads
+// as -1, never as a wrapped value, so a gateway can tell it from a small one.
+template <class T>
+T extent_as(mwSize extent) {
+    return extent > static_cast<mwSize>(std::numeric_limits<T>::max()) ? T{-1} : static_cast<T>(extent);
+}
+
+// The dimension vector in the entry width of T.  The copies live in mxMalloc
+// memory, which Octave releases when the call returns.
 template <class T>
 std::intptr_t dimension_copy(const std::intptr_t* slot) {
     const mwSize count = mxGetNumberOfDimensions(array_of(slot));
     const mwSize* dimensions = mxGetDimensions(array_of(slot));
     T* copy = static_cast<T*>(mxMalloc(sizeof(T) * (count ? count : 1)));
-    for (mwSize i = 0; i < count; ++i) copy[i] = static_cast<T>(dimensions[i]);
+    for (mwSize i = 0; i < count; ++i) copy[i] = extent_as<T>(dimensions[i]);
     return reinterpret_cast<std::intptr_t>(copy);
 }
 
@@ -27,8 +36,8 @@ std::intptr_t dimension_copy(const std::intptr_t* slot) {
 extern "C" {
 
 std::intptr_t MXGETPR(const std::intptr_t* array) { return reinterpret_cast<std::intptr_t>(mxGetPr(array_of(array))); }
-std::int32_t MXGETM700(const std::intptr_t* array) { return static_cast<std::int32_t>(mxGetM(array_of(array))); }
-std::intptr_t MXGETM730(const std::intptr_t* array) { return static_cast<std::intptr_t>(mxGetM(array_of(array))); }
+std::int32_t MXGETM700(const std::intptr_t* array) { return extent_as<std::int32_t>(mxGetM(array_of(array))); }
+std::intptr_t MXGETM730(const std::intptr_t* array) { return extent_as<std::intptr_t>(mxGetM(array_of(array))); }
 std::int32_t MXGETNUMBEROFDIMENSIONS700(const std::intptr_t* array) {
     return static_cast<std::int32_t>(mxGetNumberOfDimensions(array_of(array)));
 }

@@ -81,3 +81,96 @@ TEST(GatewayFrame, MissingShortOrForeignInputsGiveNaNOutputs) {
     }
     EXPECT_EQ(live_arrays(), 0u);
 }
+
+namespace {
+
+// A gateway that reports what the frame reads of input 1: output 1 is
+// [ok, rows], output 2 the first three dimensions, output 3 the first two
+// values of input 1 as integer parameters, or NaN where the read failed.
+template <class frame>
+void size_probe(const std::int32_t* nlhs, std::intptr_t* plhs, const std::int32_t* nrhs, const std::intptr_t* prhs) {
+    frame call(nlhs, plhs, nrhs, prhs);
+    call.input_data(1);
+    double* rows_out = call.create_matrix(1, 2, 1);
+    double* dims_out = call.create_matrix(2, 3, 1);
+    double* values_out = call.create_matrix(3, 2, 1);
+    const double nan = std::nan("");
+    std::int32_t rows = -7;
+    const bool have_rows = call.row_count(1, rows);
+    rows_out[0] = have_rows;
+    rows_out[1] = have_rows ? rows : nan;
+    std::int64_t dims[3];
+    const bool have_dims = call.dimensions(1, dims, 3);
+    for (int d = 0; d < 3; ++d) dims_out[d] = have_dims ? static_cast<double>(dims[d]) : nan;
+    std::int32_t values[2];
+    const bool have_values = call.integer_vector(1, 2, values);
+    for (int v = 0; v < 2; ++v) values_out[v] = have_values ? values[v] : nan;
+}
+
+extern "C" void narrow_probe(const std::int32_t* nlhs, std::intptr_t* plhs, const std::int32_t* nrhs,
+                             const std::intptr_t* prhs) {
+    size_probe<gateway_frame>(nlhs, plhs, nrhs, prhs);
+}
+extern "C" void wide_probe(const std::int32_t* nlhs, std::intptr_t* plhs, const std::int32_t* nrhs,
+                           const std::intptr_t* prhs) {
+    size_probe<pointer_width_frame>(nlhs, plhs, nrhs, prhs);
+}
+
+}  // namespace
+
+TEST(GatewayFrame, SizesBeyondThirtyTwoBitsNeverPassForSmallOnes) {
+    using namespace test_host;
+    const double nan = std::nan("");
+    const std::int64_t two31 = std::int64_t{1} << 31, two32 = std::int64_t{1} << 32;
+    const struct {
+        input in;
+        std::vector<double> rows, narrow_dims, wide_dims, values;
+    } cases[] = {
+        {matrix(2, 1, {2.5, -0.4}), {1, 2}, {2, 1, 1}, {2, 1, 1}, {3, 0}},
+        {array({1, 2, 3}, {1, 2, 3, 4, 5, 6}), {1, 1}, {1, 2, 3}, {1, 2, 3}, {1, 2}},
+        {matrix(1, 1, {4}), {1, 1}, {1, 1, 1}, {1, 1, 1}, {nan, nan}},  // too short for two values
+        // Rows beyond 32 bits: never a row count, never a wrapped dimension
+        // through the 700 names; the true extent through the 730 names.
+        {matrix(two31, 0, {}), {0, nan}, {nan, nan, nan}, {double(two31), 0, 1}, {nan, nan}},
+        {matrix(two32, 0, {}), {0, nan}, {nan, nan, nan}, {double(two32), 0, 1}, {nan, nan}},
+        {array({2, 0, two32 + 1}, {}), {1, 2}, {nan, nan, nan}, {2, 0, double(two32 + 1)}, {nan, nan}},
+    };
+    for (const auto& c : cases) {
+        for (bool wide : {false, true}) {
+            const auto result = call(wide ? wide_probe : narrow_probe, 3, {c.in});
+            EXPECT_EQ(live_arrays(), 0u);
+            const auto& dims = wide ? c.wide_dims : c.narrow_dims;
+            // A failed read fails the call: the frame's fail() is not called by
+            // the probe, so the outputs hold what the probe wrote.
+            for (int k = 0; k < 2; ++k) {
+                if (std::isnan(c.rows[k])) EXPECT_TRUE(std::isnan(result[0].values[k]));
+                else EXPECT_EQ(result[0].values[k], c.rows[k]) << wide;
+            }
+            for (int d = 0; d < 3; ++d) {
+                if (std::isnan(dims[d])) EXPECT_TRUE(std::isnan(result[1].values[d])) << wide << " " << d;
+                else EXPECT_EQ(result[1].values[d], dims[d]) << wide << " " << d;
+            }
+            for (int v = 0; v < 2; ++v) {
+                if (std::isnan(c.values[v])) EXPECT_TRUE(std::isnan(result[2].values[v]));
+                else EXPECT_EQ(result[2].values[v], c.values[v]);
+            }
+        }
+    }
+}
+
+TEST(GatewayFrame, ANegativeRequiredCountFailsTheCall) {
+    using namespace test_host;
+    struct probe {
+        static void entry(const std::int32_t* nlhs, std::intptr_t* plhs, const std::int32_t* nrhs,
+                          const std::intptr_t* prhs) {
+            gateway_frame call(nlhs, plhs, nrhs, prhs);
+            call.input_data(1);
+            double* out = call.create_matrix(1, 1, 1);
+            call.require(1, -1);
+            if (!call.ready()) return call.fail();
+            out[0] = 1;
+        }
+    };
+    const auto result = call(probe::entry, 1, {column({1, 2})});
+    EXPECT_TRUE(std::isnan(result[0].values[0]));
+}

@@ -48,4 +48,11 @@ C = sabrevinta(P, q, 1)
 C = sabrevinta(5, 7, 0)
 C = sabrevinta(P, q, -1)
 
+disp('out = kesmoral(A, k): coefficients of det(I - t_1 A_1 - ... - t_n A_n)^(-1/2) over the box 0 <= c <= k, first index fastest')
+A = cat(3, [0.5 0.25; 0.25 -0.5], [1 0; 0 0.5])
+out = kesmoral(A, [2 1])
+out = kesmoral(cat(3, [1 2; -1 1], [1 2; -1 1], [0 1; 1 0]), [2 2 1])
+out = kesmoral(reshape([0.5 -0.25], 1, 1, 2), [3 2])
+out = kesmoral(A, [2 -1])
+
 clear functions

@@ -311,4 +311,13 @@ std::vector<mpq_class> box_det_series(const std::vector<matrix>& A, const std::v
     return d;
 }
 
+std::vector<double> rounded_box_det_series(int p, const std::vector<double>& A, const std::vector<int>& orders) {
+    const std::size_t size = static_cast<std::size_t>(p) * p;
+    std::vector<matrix> matrices;
+    for (std::size_t j = 0; j < orders.size(); ++j)
+        matrices.push_back(from_doubles(p, std::vector<double>(A.begin() + static_cast<std::ptrdiff_t>(j * size),
+                                                               A.begin() + static_cast<std::ptrdiff_t>((j + 1) * size))));
+    return to_doubles(box_det_series(matrices, orders));
+}
+
 }  // namespace exact

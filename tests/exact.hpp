@@ -98,4 +98,9 @@ namespace exact {
 // 2|c| d(c) = sum over 0 < b <= c of tr W(b) d(c - b).
 std::vector<mpq_class> box_det_series(const std::vector<matrix>& A, const std::vector<int>& orders);
 
+// The same box for the p x p x n array A of doubles (matrix after matrix,
+// each column-major, n = the number of orders), each coefficient rounded once
+// to double.
+std::vector<double> rounded_box_det_series(int p, const std::vector<double>& A, const std::vector<int>& orders);
+
 }  // namespace exact

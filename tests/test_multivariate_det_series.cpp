@@ -35,12 +35,7 @@ std::vector<double> box_of(routine run, const std::vector<double>& A, std::int32
 
 // The exact box, each coefficient rounded once to double.
 std::vector<double> exact_box(const std::vector<double>& A, int p, const std::vector<std::int32_t>& orders) {
-    std::vector<exact::matrix> matrices;
-    for (std::size_t j = 0; j < orders.size(); ++j)
-        matrices.push_back(exact::from_doubles(
-            p, std::vector<double>(A.begin() + static_cast<std::ptrdiff_t>(j) * p * p,
-                                   A.begin() + static_cast<std::ptrdiff_t>(j + 1) * p * p)));
-    return exact::to_doubles(exact::box_det_series(matrices, std::vector<int>(orders.begin(), orders.end())));
+    return exact::rounded_box_det_series(p, A, std::vector<int>(orders.begin(), orders.end()));
 }
 
 std::vector<std::int32_t> values_of(const work_array<std::int32_t>& x, std::ptrdiff_t count) {

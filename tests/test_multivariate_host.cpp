@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hosts/test_host.hpp"
+#include "tests/host_checks.hpp"
 #include "tests/exact.hpp"
 
 using namespace test_host;
@@ -16,26 +17,12 @@ namespace {
 
 const char* const modules[] = {"kesmoral"};
 
-output run(const std::string& name, const std::vector<input>& inputs, int nlhs = 1) {
-    auto result = call(load_module(name), nlhs, inputs);
-    EXPECT_EQ(live_arrays(), 0u);
-    return result[0];
+output run(const std::string& name, const std::vector<input>& inputs) {
+    return first_output(load_module(name), inputs);
 }
 
-void expect_shape(const output& out, std::int64_t rows, std::int64_t columns, const std::string& what) {
-    ASSERT_TRUE(out.present) << what;
-    EXPECT_EQ(out.rows, rows) << what;
-    EXPECT_EQ(out.columns, columns) << what;
-}
-
-// The exact box of n = dims[2] matrices of order p = dims[0], rounded once.
-std::vector<double> exact_box(std::int64_t p, const std::vector<double>& A, const std::vector<int>& orders) {
-    std::vector<exact::matrix> matrices;
-    for (std::size_t j = 0; j < orders.size(); ++j)
-        matrices.push_back(exact::from_doubles(
-            static_cast<int>(p), std::vector<double>(A.begin() + static_cast<std::ptrdiff_t>(j * p * p),
-                                                     A.begin() + static_cast<std::ptrdiff_t>((j + 1) * p * p))));
-    return exact::to_doubles(exact::box_det_series(matrices, orders));
+std::vector<double> exact_box(int p, const std::vector<double>& A, const std::vector<int>& orders) {
+    return exact::rounded_box_det_series(p, A, orders);
 }
 
 const std::vector<double> two = {0.5, 0.25, 0.25, -0.5, 1, 0, 0, 0.5};
@@ -120,10 +107,14 @@ TEST(MultivariateHost, BadInputGivesNaN) {
             const std::string what = std::string(name) + ": " + c.what;
             const output out = run(name, c.inputs);
             expect_shape(out, c.rows, c.columns, what);
-            for (double v : out.values) EXPECT_TRUE(std::isnan(v)) << what;
+            expect_all_nan(out, c.rows, c.columns);
         }
 }
 
 TEST(MultivariateHost, NoOutputSlotRequested) {
-    for (const char* name : modules) expect_bits(run(name, {A2, row({2, 1})}, 0).values, box2, name);
+    for (const char* name : modules) {
+        const auto result = call(load_module(name), 0, {A2, row({2, 1})});
+        EXPECT_EQ(live_arrays(), 0u);
+        expect_bits(result[0].values, box2, name);
+    }
 }

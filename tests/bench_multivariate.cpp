@@ -1,13 +1,17 @@
 // Time per call of the n-matrix series routines: multivariate_det_series_full
 // (kesmoral) at n = 3, p = 8, k = (5, 5, 5) and at n = 2, p = 20,
-// k = (15, 15).  Built with the tests, run by hand:
+// k = (15, 15); multivariate_det_series_capped (kestrin) beside it on the same
+// inputs at n = 2, p = 4, k = (30, 30) and n = 3, p = 8, k = (5, 5, 5), and the
+// ratio of the two measured in one run.  Built with the tests, run by hand:
 //     build/tests/bench_multivariate
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
 #include <vector>
 
 #include "series/multi_index.hpp"
+#include "series/multivariate_det_series_capped.hpp"
 #include "series/multivariate_det_series_full.hpp"
 
 namespace {
@@ -44,9 +48,35 @@ void series(benchmark::State& state) {
     }
 }
 
+// Both routines in every iteration on the same input; the counter
+// kestrin/kesmoral is the ratio of their total times.
+void ratio(benchmark::State& state) {
+    problem x(static_cast<std::int32_t>(state.range(1)), static_cast<std::int32_t>(state.range(0)),
+              static_cast<std::int32_t>(state.range(2)));
+    using clock = std::chrono::steady_clock;
+    double capped = 0, full = 0;
+    for (auto _ : state) {
+        const auto start = clock::now();
+        x.run(multivariate_det_series_capped);
+        benchmark::DoNotOptimize(x.out.data());
+        const auto middle = clock::now();
+        x.run(multivariate_det_series_full);
+        benchmark::DoNotOptimize(x.out.data());
+        const auto end = clock::now();
+        capped += std::chrono::duration<double>(middle - start).count();
+        full += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["kestrin/kesmoral"] = capped / full;
+}
+
 }  // namespace
 
 BENCHMARK(series<multivariate_det_series_full>)->Name("kesmoral")->Args({3, 8, 5})->Args({2, 20, 15})
+    ->Args({2, 4, 30})->Unit(benchmark::kMillisecond);
+BENCHMARK(series<multivariate_det_series_capped>)->Name("kestrin")->Args({2, 4, 30})->Args({3, 8, 5})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ratio)->Name("kestrin_and_kesmoral")->Args({2, 4, 30})->Args({3, 8, 5})->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

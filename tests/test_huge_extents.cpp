@@ -31,6 +31,7 @@ const std::vector<valid_call>& valid_calls() {
         {"kesmoraldel", 1, {matrix(2, 2, {1, 2, 3, 4}), column({1, 2}), scalar(2), scalar(1)}},
         {"kestrindel", 1, {matrix(2, 2, {1, 2, 3, 4}), column({1, 2}), scalar(2), scalar(1)}},
         {"kesmoral", 1, {array({2, 2, 2}, {1, 2, 3, 4, 0, 1, 1, 0}), row({2, 1})}},
+        {"kestrin", 1, {array({2, 2, 2}, {1, 2, 3, 4, 0, 1, 1, 0}), row({2, 1})}},
     };
     return calls;
 }

@@ -1,7 +1,7 @@
 // The series of n matrices: the graded list and its tables, the closed form
-// of 1 x 1 matrices, the power sums of n matrices, and
-// multivariate_det_series_full against exact rational arithmetic and against
-// the two-matrix routine.
+// of 1 x 1 matrices, the power sums of n matrices, the examples of both
+// routines, and multivariate_det_series_full against exact rational
+// arithmetic and against the two-matrix routine.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 
 #include "series/bivariate_det_series_full.hpp"
 #include "series/multi_index.hpp"
+#include "series/multivariate_det_series_capped.hpp"
 #include "series/multivariate_det_series_full.hpp"
 #include "series/multivariate_trace_build.hpp"
 #include "tests/exact.hpp"
@@ -45,6 +46,7 @@ std::vector<std::int32_t> values_of(const work_array<std::int32_t>& x, std::ptrd
 bool same_bits(binary128 x, binary128 y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
 const routine full = multivariate_det_series_full;
+const routine capped = multivariate_det_series_capped;
 
 }  // namespace
 
@@ -247,7 +249,8 @@ TEST(NMatrixTraces, ListOrderAndTheTopDegreeByDotProducts) {
     }
 }
 
-TEST(MultivariateDetSeriesFull, ExamplesBitForBit) {
+TEST(MultivariateDetSeries, ExamplesBitForBitOnBothRoads) {
+    const std::vector<double> two_diagonal = {0.5, 0, 0, 0.25, -0.5, 0, 0, 0.5};  // diag(0.5, 0.25), diag(-0.5, 0.5)
     const struct {
         const char* what;
         std::int32_t p;
@@ -258,15 +261,23 @@ TEST(MultivariateDetSeriesFull, ExamplesBitForBit) {
         {"two 2 x 2, k = (2, 1)", 2, {0.5, 0.25, 0.25, -0.5, 1, 0, 0, 0.5}, {2, 1},
          {1, 0, 0.15625, 0.75, 0.125, 0.3515625}},
         {"non-symmetric, k = (2)", 2, {1, 0, 2, 3}, {2}, {1, 2, 4.5}},
+        {"non-symmetric beyond its order, k = (3)", 2, {1, 0, 2, 3}, {3}, {1, 2, 4.5, 11}},
         {"top degree 1", 2, {1, 0, 2, 3}, {1}, {1, 2}},
+        {"top degree 1, p = 3", 3, {1, 0, 0, 2, 3, 0, 0, 1, -2}, {1}, {1, 1}},
+        {"one diagonal 2 x 2 beyond its order", 2, {0.5, 0, 0, 0.25}, {3}, {1, 0.375, 0.1484375, 0.0615234375}},
+        {"two diagonal 2 x 2, k = (2, 3)", 2, two_diagonal, {2, 3},
+         {1, 0.375, 0.1484375, 0, -0.0625, -0.0703125, 0.125, 0.140625, 0.1142578125, 0, -0.0234375,
+          -0.0439453125}},
         {"an order 0", 2, {0.5, 0.25, 0.25, -0.5, 1, 0, 0, 0.5}, {0, 1}, {1, 0.75}},
+        {"an order 0 last", 2, two_diagonal, {2, 0}, {1, 0.375, 0.1484375}},
         {"every order 0", 2, {0.5, 0.25, 0.25, -0.5, 1, 0, 0, 0.5}, {0, 0}, {1}},
         {"p = 0", 0, {}, {2, 1}, {1, 0, 0, 0, 0, 0}},
         {"n = 0", 3, {}, {}, {1}},
         {"p = 1", 1, {0.5, -0.25}, {1, 1}, {1, 0.25, -0.125, -0.09375}},
     };
     for (const auto& c : cases) {
-        expect_bits(box_of(full, c.A, c.p, c.orders), c.box, c.what);
+        expect_bits(box_of(full, c.A, c.p, c.orders), c.box, std::string(c.what) + " (full)");
+        expect_bits(box_of(capped, c.A, c.p, c.orders), c.box, std::string(c.what) + " (capped)");
         expect_bits(exact_box(c.A, c.p, c.orders), c.box, std::string(c.what) + " (exact oracle)");
     }
 }

@@ -15,7 +15,7 @@ using namespace test_host;
 
 namespace {
 
-const char* const modules[] = {"kesmoral"};
+const char* const modules[] = {"kesmoral", "kestrin"};
 
 output run(const std::string& name, const std::vector<input>& inputs) {
     return first_output(load_module(name), inputs);

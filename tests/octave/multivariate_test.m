@@ -5,7 +5,7 @@ box = [1; 0; 0.15625; 0.75; 0.125; 0.3515625];
 % [1 2; -1 1] twice: the series of t_1 + t_2 through det(I - sA) = 1 - 2s + 3s^2,
 % whose coefficient of s^2 is 0 from power sums that cancel.
 C = cat(3, [1 2; -1 1], [1 2; -1 1]);
-names = {'kesmoral'};
+names = {'kesmoral', 'kestrin'};
 for k = 1:numel(names)
   f = str2func(names{k});
   n = names{k};

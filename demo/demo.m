@@ -55,4 +55,11 @@ out = kesmoral(cat(3, [1 2; -1 1], [1 2; -1 1], [0 1; 1 0]), [2 2 1])
 out = kesmoral(reshape([0.5 -0.25], 1, 1, 2), [3 2])
 out = kesmoral(A, [2 -1])
 
+disp('out = kestrin(A, k): the same box with the power sums stopping at the matrix order')
+out = kestrin(A, [2 1])
+out = kestrin(cat(3, diag([0.5 0.25]), diag([-0.5 0.5])), [2 3])
+B = cat(3, [0.3 0.7; -0.2 0.1], [-0.45 0.6; 0.35 -0.05]);
+out = kestrin(B, [30 30]);
+largest_difference_of_kestrin_and_kesmoral_at_orders_30_30 = max(abs(out - kesmoral(B, [30 30])) ./ abs(out))
+
 clear functions

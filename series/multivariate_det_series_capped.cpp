@@ -24,23 +24,23 @@ binary128 euler_term(binary128 d_of_difference, binary128 U_of_b, std::int32_t d
 
 void multivariate_det_series_capped(double* out, const double* A, const std::int32_t* orders,
                                     const std::int32_t* input_dims, std::int32_t n, std::int32_t M) {
-    multivariate_det_series_capped(out, A, orders, input_dims, n, M, nullptr);
+    work_array<binary128> box_coefficients(M);
+    capped_box_coefficients(box_coefficients, A, orders, input_dims, n, nullptr);
+    coefficient_output_loop(out, box_coefficients, M, 1);
 }
 
-void multivariate_det_series_capped(double* out, const double* A, const std::int32_t* orders,
-                                    const std::int32_t* input_dims, std::int32_t n, std::int32_t M,
-                                    capped_series_record* record) {
+void capped_box_coefficients(work_array<binary128>& box_coefficients, const double* A, const std::int32_t* orders,
+                             const std::int32_t* input_dims, std::int32_t n, capped_series_record* record) {
     const std::int32_t p = input_dims[0];
+    const auto M = static_cast<std::int32_t>(box_coefficients.size());
     work_array<binary128> matrices_q(p, p, n);
     convert_input(matrices_q, A);
-    work_array<binary128> box_coefficients(M);
     box_coefficients.zero_fill();
     box_coefficients(1) = 1;
     work_array<std::int32_t> index_counter(n);
 
     if (p == 1) {
         scalar_case(matrices_q.data(), orders, n, M, box_coefficients);
-        coefficient_output_loop(out, box_coefficients, M, 1);
         return;
     }
 
@@ -177,5 +177,4 @@ void multivariate_det_series_capped(double* out, const double* A, const std::int
     }
 
     if (record != nullptr) record->det_coefficients.assign(U.data(), U.data() + M);
-    coefficient_output_loop(out, box_coefficients, M, 1);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "numeric/binary128.hpp"
+#include "numeric/work_array.hpp"
 
 // What one call did, for tests that look into the walk: the sizes it
 // allocated for the power sums and, for every box position P = 2..M in order,
@@ -43,7 +44,8 @@ struct capped_series_record {
 void multivariate_det_series_capped(double* out, const double* A, const std::int32_t* orders,
                                     const std::int32_t* input_dims, std::int32_t n, std::int32_t M);
 
-// The same, and `record` (when not null) receives what the call did.
-void multivariate_det_series_capped(double* out, const double* A, const std::int32_t* orders,
-                                    const std::int32_t* input_dims, std::int32_t n, std::int32_t M,
-                                    capped_series_record* record);
+// The same coefficients before they are rounded: box_coefficients(P) = d(c)
+// in binary128 for the M = box_coefficients.size() positions of the box; and
+// `record`, when not null, receives what the call did.
+void capped_box_coefficients(work_array<binary128>& box_coefficients, const double* A, const std::int32_t* orders,
+                             const std::int32_t* input_dims, std::int32_t n, capped_series_record* record);

@@ -9,15 +9,21 @@
 
 void multivariate_det_series_full(double* out, const double* A, const std::int32_t* orders,
                                   const std::int32_t* input_dims, std::int32_t n, std::int32_t M) {
+    work_array<binary128> box_coefficients(M);
+    full_box_coefficients(box_coefficients, A, orders, input_dims, n);
+    coefficient_output_loop(out, box_coefficients, M, 1);
+}
+
+void full_box_coefficients(work_array<binary128>& box_coefficients, const double* A, const std::int32_t* orders,
+                           const std::int32_t* input_dims, std::int32_t n) {
     const std::int32_t p = input_dims[0];
+    const auto M = static_cast<std::int32_t>(box_coefficients.size());
     work_array<binary128> matrices_q(p, p, n);
     convert_input(matrices_q, A);
-    work_array<binary128> box_coefficients(M);
     work_array<std::int32_t> index_counter(n);
 
     if (p == 1) {
         scalar_case(matrices_q.data(), orders, n, M, box_coefficients);
-        coefficient_output_loop(out, box_coefficients, M, 1);
         return;
     }
 
@@ -82,6 +88,4 @@ void multivariate_det_series_full(double* out, const double* A, const std::int32
         }
         box_coefficients(P) = divide_by_integer(acc, 2 * total);
     }
-
-    coefficient_output_loop(out, box_coefficients, M, 1);
 }

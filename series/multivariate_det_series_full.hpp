@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+#include "numeric/binary128.hpp"
+#include "numeric/work_array.hpp"
+
 // out(box_position(c)) = d(c) for the M positions of the box of orders k_1..k_n.
 // A is p x p x n (A_m(i, j) at (i - 1) + (j - 1) p + (m - 1) p^2), p =
 // input_dims[0], any real matrices.  Orders >= 0, M their box size, fitting in
@@ -14,3 +17,8 @@
 // when a work array cannot be had.
 void multivariate_det_series_full(double* out, const double* A, const std::int32_t* orders,
                                   const std::int32_t* input_dims, std::int32_t n, std::int32_t M);
+
+// The same coefficients before they are rounded: box_coefficients(P) = d(c) in
+// binary128 for the M = box_coefficients.size() positions of the box.
+void full_box_coefficients(work_array<binary128>& box_coefficients, const double* A, const std::int32_t* orders,
+                           const std::int32_t* input_dims, std::int32_t n);

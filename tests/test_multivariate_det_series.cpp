@@ -4,17 +4,21 @@
 // arithmetic and against the two-matrix routine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "numeric/arithmetic.hpp"
 #include "series/bivariate_det_series_full.hpp"
 #include "series/multi_index.hpp"
 #include "series/multivariate_det_series_capped.hpp"
 #include "series/multivariate_det_series_full.hpp"
 #include "series/multivariate_trace_build.hpp"
+#include "series/trace_convolution.hpp"
+#include "tables/trace_build.hpp"
 #include "tests/exact.hpp"
 
 namespace {
@@ -249,6 +253,55 @@ TEST(NMatrixTraces, ListOrderAndTheTopDegreeByDotProducts) {
     }
 }
 
+TEST(NMatrixTraces, ThreeTermsAddInAscendingJ) {
+    // tr W(1,1,1) of three 2 x 2 matrices, each a sum of three terms per
+    // column index in ascending j: at the top degree (bounds (1, 1, 1), dot
+    // products) and one degree below it (bounds (1, 1, 2), word vectors).  On
+    // these matrices that order loses nothing, so the trace is the exact one,
+    // while adding the same terms in descending j gives another binary128
+    // value (the same double).
+    const double t = std::ldexp(1.0, -56), h = std::ldexp(1.0, -57);
+    const struct {
+        const char* what;
+        std::vector<double> A;
+        std::vector<std::int32_t> K;
+    } cases[] = {
+        {"top degree", {t, -t, h, 2, 0, 0, -t, -0.5, 3, t, -t, -1}, {1, 1, 1}},
+        {"word vectors", {-0.5, t, 3, t, -0.5, t, 3, -0.5, -2, -0.5, -t, 0}, {1, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        const std::int32_t n = 3, p = 2, L = c.K[0] + c.K[1] + c.K[2];
+        const std::vector<std::int32_t> B = {c.K[0], c.K[0] + c.K[1], L};
+        work_array<std::int32_t> T(L + 1, n), strides(n), prefix_sums(n), sizes(L - 1);
+        bounded_count_table(T, c.K.data(), n, L + 1);
+        const std::int32_t Nb = T(L + 1, n);
+        work_array<std::int32_t> list_positions(Nb), successor(T(L, n), n);
+        successor.zero_fill();
+        set_output_strides(strides, c.K.data(), n);
+        graded_enumeration(list_positions, successor, prefix_sums, T, c.K.data(), B.data(), n, L, Nb, strides,
+                           nullptr);
+        degree_sizes(sizes, T, n, L);
+        work_array<binary128> matrices(p, p, n), traces(Nb);
+        for (std::ptrdiff_t e = 0; e < matrices.size(); ++e) matrices.data()[e] = c.A[e];
+        traces.zero_fill();
+        trace_build(matrices, p, n, c.K.data(), L, T, successor, sizes, traces);
+
+        std::vector<exact::matrix> m;
+        for (int j = 0; j < n; ++j)
+            m.push_back(exact::from_doubles(p, std::vector<double>(c.A.begin() + 4 * j, c.A.begin() + 4 * j + 4)));
+        mpq_class trace = 0;  // the sum over the six orders of the three factors
+        int order[3] = {0, 1, 2};
+        do
+            trace += exact::trace(exact::product(m[order[0]], exact::product(m[order[1]], m[order[2]])));
+        while (std::next_permutation(order, order + 3));
+        std::int32_t g = 0;  // (1, 1, 1) sits at box position 1 + 1 + 2 + 4 = 8
+        for (std::int32_t e = 1; e <= Nb; ++e)
+            if (list_positions(e) == 8) g = e;
+        ASSERT_NE(g, 0) << c.what;
+        EXPECT_TRUE(same_bits(traces(g), exact::to_binary128(trace))) << c.what;
+    }
+}
+
 TEST(MultivariateDetSeries, ExamplesBitForBitOnBothRoads) {
     const std::vector<double> two_diagonal = {0.5, 0, 0, 0.25, -0.5, 0, 0, 0.5};  // diag(0.5, 0.25), diag(-0.5, 0.5)
     const struct {
@@ -303,22 +356,41 @@ TEST(MultivariateDetSeriesFull, RandomDyadicMatricesAgainstExactArithmetic) {
 
 TEST(MultivariateDetSeriesFull, TwoMatricesGiveTheTwoMatrixTableBitForBit) {
     // A_1 = A and A_2 = diag(b) with k = (degree_a, degree_b) >= 1: the box is
-    // the table of the two-matrix routine, column by column.
+    // the table of the two-matrix kernels (power sums of A and diag(b), then
+    // the convolution), column by column, in binary128 bits; and so the
+    // output is the two-matrix routine's.
     std::mt19937 generator(7);
     std::uniform_real_distribution<double> entry(-1, 1);
     std::uniform_int_distribution<int> order(1, 5), size(2, 5);
     for (int trial = 0; trial < 60; ++trial) {
         const std::int32_t m = size(generator), degree_a = order(generator), degree_b = order(generator);
+        const std::string what =
+            "m = " + std::to_string(m) + ", orders " + std::to_string(degree_a) + ", " + std::to_string(degree_b);
         std::vector<double> A(static_cast<std::size_t>(m) * m), b(m), both(2 * A.size(), 0.0);
         for (double& x : A) x = entry(generator);
         for (double& x : b) x = entry(generator);
         std::copy(A.begin(), A.end(), both.begin());
         for (std::int32_t i = 0; i < m; ++i) both[A.size() + static_cast<std::size_t>(i) * m + i] = b[i];
 
-        std::vector<double> table(static_cast<std::size_t>(degree_a + 1) * (degree_b + 1));
-        bivariate_det_series_full(table.data(), A.data(), b.data(), m, degree_a, degree_b);
-        expect_bits(box_of(full, both, m, {degree_a, degree_b}), table,
-                    "m = " + std::to_string(m) + ", orders " + std::to_string(degree_a) + ", " +
-                        std::to_string(degree_b));
+        const std::int32_t rows = degree_a + 1, columns = degree_b + 1;
+        work_array<binary128> A_q(m, m), b_q(m), vectors(m, columns), power_sums(rows, columns), table(rows, columns);
+        convert_input(A_q, A.data());
+        convert_input(b_q, b.data());
+        power_sums.zero_fill();
+        trace_build(power_sums, vectors, A_q.data(), b_q.data(), m, second_matrix_form::diagonal, degree_a, degree_b,
+                    degree_a + degree_b, columns);
+        table.zero_fill();
+        table(1, 1) = 1;
+        trace_convolution(table, power_sums, degree_a, degree_b);
+
+        work_array<binary128> box(rows * columns);
+        const std::int32_t orders[2] = {degree_a, degree_b}, input_dims[3] = {m, m, 2};
+        full_box_coefficients(box, both.data(), orders, input_dims, 2);
+        for (std::int32_t P = 1; P <= rows * columns; ++P)
+            EXPECT_TRUE(same_bits(box(P), table.data()[P - 1])) << what << " position " << P;
+
+        std::vector<double> out(static_cast<std::size_t>(rows) * columns);
+        bivariate_det_series_full(out.data(), A.data(), b.data(), m, degree_a, degree_b);
+        expect_bits(box_of(full, both, m, {degree_a, degree_b}), out, what);
     }
 }

@@ -21,7 +21,8 @@ namespace {
 using path = capped_series_record::path;
 
 struct result {
-    std::vector<double> box;
+    std::vector<double> box;             // the routine's output
+    std::vector<binary128> coefficients;  // the same before rounding
     capped_series_record record;
 };
 
@@ -33,9 +34,15 @@ result capped(const std::vector<double>& A, std::int32_t p, const std::vector<st
     result r;
     r.box.assign(M, -1.0);
     const std::int32_t input_dims[3] = {p, p, n};
-    multivariate_det_series_capped(r.box.data(), A.data(), orders.data(), input_dims, n, M, &r.record);
+    multivariate_det_series_capped(r.box.data(), A.data(), orders.data(), input_dims, n, M);
+    work_array<binary128> box(M);
+    capped_box_coefficients(box, A.data(), orders.data(), input_dims, n, &r.record);
+    r.coefficients.assign(box.data(), box.data() + M);
+    for (std::int32_t P = 0; P < M; ++P) EXPECT_EQ(bits(r.box[P]), bits(to_double(r.coefficients[P])));
     return r;
 }
+
+bool same_bits(binary128 x, binary128 y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
 std::vector<double> full(const std::vector<double>& A, std::int32_t p, const std::vector<std::int32_t>& orders) {
     const auto n = static_cast<std::int32_t>(orders.size());
@@ -103,6 +110,25 @@ TEST(MultivariateDetSeriesCapped, TheTwoByTwoExampleStepByStep) {
         EXPECT_EQ(got.taken, entries[e].taken) << "position " << got.position;
         EXPECT_EQ(got.terms, entries[e].terms) << "position " << got.position;
     }
+}
+
+TEST(MultivariateDetSeriesCapped, UpToTheOrderTheTraceOfCEntersLast) {
+    // A_1 = [2^-56 1; 0 0], A_2 = [2^-56 0; 0.5 0], k = (1, 1): tr A_1 = tr A_2
+    // = 2^-56, tr W(1,1) = 1 + 2^-111, and the two products d(1,0) tr A_2 =
+    // d(0,1) tr A_1 = 2^-113 are each half an ulp of 1.  Here d(1,1) =
+    // ((+0 + 2^-113) + 2^-113) + (1 + 2^-111)) / 4 = 1/4 + 3 2^-114, the exact
+    // value; with the trace first (the full road) each half ulp is lost to
+    // ties to even and d(1,1) = 1/4 + 2^-113.
+    const double tiny = std::ldexp(1.0, -56);
+    const std::vector<double> A = {tiny, 0, 1, 0, tiny, 0.5, 0, 0};
+    const result r = capped(A, 2, {1, 1});
+    EXPECT_TRUE(same_bits(r.coefficients[3], binary128(0.25) + 3 * binary128(std::ldexp(1.0, -114))));
+    EXPECT_EQ(r.record.entries[2].taken, path::convolution);
+
+    work_array<binary128> box(4);
+    const std::int32_t orders[2] = {1, 1}, input_dims[3] = {2, 2, 2};
+    full_box_coefficients(box, A.data(), orders, input_dims, 2);
+    EXPECT_TRUE(same_bits(box(4), binary128(0.25) + binary128(std::ldexp(1.0, -113))));
 }
 
 TEST(MultivariateDetSeriesCapped, BeyondTheOrderEveryListElementBelowCGivesOneTerm) {

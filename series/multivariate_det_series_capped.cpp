@@ -77,8 +77,8 @@ void capped_box_coefficients(work_array<binary128>& box_coefficients, const doub
         for (std::int32_t g = 1; g <= Nb; ++g) traces_by_position(list_positions(g)) = generalized_traces(g);
         if (record != nullptr) {
             record->max_list_degree = L;
-            record->list_size = Nb;
-            record->count_rows = L + 1;
+            record->list_size = static_cast<std::int32_t>(generalized_traces.size());
+            record->count_rows = static_cast<std::int32_t>(T.rows());
             record->vector_columns = 0;
             for (std::int32_t d = 1; d <= L - 1; ++d) record->vector_columns = std::max(record->vector_columns, sizes(d));
             if (L <= 1) record->vector_columns = 0;

@@ -31,4 +31,13 @@ end
 B = [0.3 0.7 -0.1; -0.2 0.1 0.45; 0.6 -0.35 0.2]; b = [-0.45 0.6 0.15];
 check_bits('kesmoral and kesmoraldel', kesmoral(cat(3, B, diag(b)), [4 3]), ...
            reshape(kesmoraldel(B, b, 4, 3), [], 1));
+% Far above the matrix order the two roads agree up to rounding.
+B = cat(3, [0.3 0.7; -0.2 0.1], [-0.45 0.6; 0.35 -0.05]);
+x = kesmoral(B, [30 30]);
+y = kestrin(B, [30 30]);
+if ~(isequal(size(x), [961 1]) && all(abs(x - y) <= 2 * eps(max(abs(x), abs(y)))))
+  global failures
+  failures = failures + 1;
+  printf('FAIL kestrin and kesmoral at orders (30, 30)\n');
+end
 finish_checks('multivariate');

@@ -49,6 +49,31 @@ std::vector<std::int32_t> values_of(const work_array<std::int32_t>& x, std::ptrd
 
 bool same_bits(binary128 x, binary128 y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
+// The power sums of the graded list of bounds K and top degree L for n
+// matrices of order p (A: p*p*n doubles), in list order, with the box
+// positions of the list (strides of the box of K).
+std::vector<binary128> list_traces(const std::vector<double>& A, std::int32_t p, const std::vector<std::int32_t>& K,
+                                   std::int32_t L, std::vector<std::int32_t>& positions) {
+    const auto n = static_cast<std::int32_t>(K.size());
+    std::vector<std::int32_t> B(n);
+    for (std::int32_t j = 0; j < n; ++j) B[j] = (j ? B[j - 1] : 0) + K[j];
+    work_array<std::int32_t> T(L + 1, n), strides(n), prefix_sums(n), sizes(L - 1);
+    bounded_count_table(T, K.data(), n, L + 1);
+    const std::int32_t Nb = T(L + 1, n);
+    work_array<std::int32_t> list_positions(Nb), successor(T(L, n), n);
+    successor.zero_fill();
+    set_output_strides(strides, K.data(), n);
+    graded_enumeration(list_positions, successor, prefix_sums, T, K.data(), B.data(), n, L, Nb, strides, nullptr);
+    degree_sizes(sizes, T, n, L);
+    work_array<binary128> matrices(p, p, n), traces(Nb);
+    for (std::ptrdiff_t e = 0; e < matrices.size(); ++e) matrices.data()[e] = A[e];
+    traces.zero_fill();
+    trace_build(matrices, p, n, K.data(), L, T, successor, sizes, traces);
+    positions = values_of(list_positions, Nb);
+    return std::vector<binary128>(traces.data(), traces.data() + Nb);
+}
+
+
 const routine full = multivariate_det_series_full;
 const routine capped = multivariate_det_series_capped;
 
@@ -231,25 +256,11 @@ TEST(NMatrixTraces, ListOrderAndTheTopDegreeByDotProducts) {
         {"p = 0", 0, {}, {1, 1}, 2, {0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
-        const auto n = static_cast<std::int32_t>(c.K.size());
-        std::vector<std::int32_t> B(n);
-        for (std::int32_t j = 0; j < n; ++j) B[j] = (j ? B[j - 1] : 0) + c.K[j];
-        work_array<std::int32_t> T(c.L + 1, n), strides(n), prefix_sums(n), sizes(c.L - 1);
-        bounded_count_table(T, c.K.data(), n, c.L + 1);
-        const std::int32_t Nb = T(c.L + 1, n);
-        ASSERT_EQ(Nb, static_cast<std::int32_t>(c.traces.size())) << c.what;
-        work_array<std::int32_t> list_positions(Nb), successor(T(c.L, n), n);
-        successor.zero_fill();
-        set_output_strides(strides, c.K.data(), n);
-        graded_enumeration(list_positions, successor, prefix_sums, T, c.K.data(), B.data(), n, c.L, Nb, strides,
-                           nullptr);
-        degree_sizes(sizes, T, n, c.L);
-        work_array<binary128> matrices(c.p, c.p, n), traces(Nb);
-        for (std::ptrdiff_t e = 0; e < matrices.size(); ++e) matrices.data()[e] = c.A[e];
-        traces.zero_fill();
-        trace_build(matrices, c.p, n, c.K.data(), c.L, T, successor, sizes, traces);
-        for (std::int32_t g = 1; g <= Nb; ++g)
-            EXPECT_TRUE(same_bits(traces(g), c.traces[g - 1])) << c.what << " entry " << g;
+        std::vector<std::int32_t> positions;
+        const auto traces = list_traces(c.A, c.p, c.K, c.L, positions);
+        ASSERT_EQ(traces.size(), c.traces.size()) << c.what;
+        for (std::size_t g = 0; g < traces.size(); ++g)
+            EXPECT_TRUE(same_bits(traces[g], c.traces[g])) << c.what << " entry " << g + 1;
     }
 }
 
@@ -270,22 +281,9 @@ TEST(NMatrixTraces, ThreeTermsAddInAscendingJ) {
         {"word vectors", {-0.5, t, 3, t, -0.5, t, 3, -0.5, -2, -0.5, -t, 0}, {1, 1, 2}},
     };
     for (const auto& c : cases) {
-        const std::int32_t n = 3, p = 2, L = c.K[0] + c.K[1] + c.K[2];
-        const std::vector<std::int32_t> B = {c.K[0], c.K[0] + c.K[1], L};
-        work_array<std::int32_t> T(L + 1, n), strides(n), prefix_sums(n), sizes(L - 1);
-        bounded_count_table(T, c.K.data(), n, L + 1);
-        const std::int32_t Nb = T(L + 1, n);
-        work_array<std::int32_t> list_positions(Nb), successor(T(L, n), n);
-        successor.zero_fill();
-        set_output_strides(strides, c.K.data(), n);
-        graded_enumeration(list_positions, successor, prefix_sums, T, c.K.data(), B.data(), n, L, Nb, strides,
-                           nullptr);
-        degree_sizes(sizes, T, n, L);
-        work_array<binary128> matrices(p, p, n), traces(Nb);
-        for (std::ptrdiff_t e = 0; e < matrices.size(); ++e) matrices.data()[e] = c.A[e];
-        traces.zero_fill();
-        trace_build(matrices, p, n, c.K.data(), L, T, successor, sizes, traces);
-
+        const std::int32_t n = 3, p = 2;
+        std::vector<std::int32_t> positions;
+        const auto traces = list_traces(c.A, p, c.K, c.K[0] + c.K[1] + c.K[2], positions);
         std::vector<exact::matrix> m;
         for (int j = 0; j < n; ++j)
             m.push_back(exact::from_doubles(p, std::vector<double>(c.A.begin() + 4 * j, c.A.begin() + 4 * j + 4)));
@@ -294,11 +292,10 @@ TEST(NMatrixTraces, ThreeTermsAddInAscendingJ) {
         do
             trace += exact::trace(exact::product(m[order[0]], exact::product(m[order[1]], m[order[2]])));
         while (std::next_permutation(order, order + 3));
-        std::int32_t g = 0;  // (1, 1, 1) sits at box position 1 + 1 + 2 + 4 = 8
-        for (std::int32_t e = 1; e <= Nb; ++e)
-            if (list_positions(e) == 8) g = e;
-        ASSERT_NE(g, 0) << c.what;
-        EXPECT_TRUE(same_bits(traces(g), exact::to_binary128(trace))) << c.what;
+        // (1, 1, 1) sits at box position 1 + 1 + 2 + 4 = 8.
+        const auto g = std::find(positions.begin(), positions.end(), 8) - positions.begin();
+        ASSERT_LT(g, static_cast<std::ptrdiff_t>(positions.size())) << c.what;
+        EXPECT_TRUE(same_bits(traces[g], exact::to_binary128(trace))) << c.what;
     }
 }
 

@@ -20,7 +20,7 @@ extern "C" MEX_EXPORT void MEXFUNCTION(const std::int32_t* nlhs, std::intptr_t* 
     const bool have_dims = call.dimensions(1, input_dims, 3);
     double* y = call.create_scalar(1, 0.0);
 
-    // n and K count in 32 bits; so do the n x n x K values of A that are read.
+    // n and K count in 32 bits; the n x n x K values of A read, in 64.
     constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
     const std::int64_t n = input_dims[0], K = input_dims[2];
     std::int64_t elements = 0;
@@ -28,14 +28,21 @@ extern "C" MEX_EXPORT void MEXFUNCTION(const std::int32_t* nlhs, std::intptr_t* 
         call.fail();
         return;
     }
+    // A must hold the n x n x K values and m the K degrees before anything
+    // is allocated for them.
+    call.require(1, elements);
+    call.require(2, K);
+    if (!call.ready()) {
+        call.fail();
+        return;
+    }
     try {
-        work_array<std::int32_t> degrees(K);
         // The degrees: the first K values of m, each rounded to the nearest
-        // integer, halves away from zero; m shorter than K fails the call.
-        if (call.integer_vector(2, static_cast<std::int32_t>(K), degrees.data())) {
-            call.require(1, elements);
-            if (!mixed_degrees_supported(degrees.data(), static_cast<std::int32_t>(K))) call.reject();
-        }
+        // integer, halves away from zero.
+        work_array<std::int32_t> degrees(K);
+        if (call.integer_vector(2, static_cast<std::int32_t>(K), degrees.data()) &&
+            !mixed_degrees_supported(degrees.data(), static_cast<std::int32_t>(K)))
+            call.reject();
         if (!call.ready()) {
             call.fail();
             return;

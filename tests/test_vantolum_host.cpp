@@ -77,6 +77,8 @@ TEST(VantolumHost, Examples) {
         {"n = 0, K = 1: -0 for N >= 2", {matrix(0, 0, {}), scalar(2)}, -0.0},
         {"4-d: n x n x K x 2 is read as n x n x K",
          {array({2, 2, 2, 2}, {1, 0, 0, 0, 0, 0, 0, 1, 5, 5, 5, 5, 5, 5, 5, 5}), row({2, 2})}, 0.140625},
+        {"K = 1: a zero coefficient is -0", {matrix(2, 2, diag({2, -2})), scalar(3)}, -0.0},
+        {"K = 1, m = 1: a zero trace is +0", {matrix(2, 2, diag({2, -2})), scalar(1)}, 0},
         {"mirrored diagonals: exactly 0 from terms that are not", {stack(2, {diag({1, -1}), diag({1, 1})}), row({1, 1})}, 0},
     };
     for (const auto& c : cases) {
@@ -90,7 +92,7 @@ TEST(VantolumHost, ExactCoefficientsOfDiagonalMatrices) {
     // the output is the exact coefficient rounded once.
     std::mt19937 generator(11);
     std::uniform_int_distribution<int> eighth(-12, 12), degree(0, 3), count(1, 4), order(1, 4);
-    for (int r = 0; r < 40; ++r) {
+    for (int r = 0; r < 60; ++r) {
         const int n = order(generator), K = count(generator);
         std::vector<std::vector<double>> matrices;
         std::vector<int> m;
@@ -101,9 +103,13 @@ TEST(VantolumHost, ExactCoefficientsOfDiagonalMatrices) {
             m.push_back(degree(generator));
         }
         const double y = vantolum({stack(n, matrices), row(degrees(m))});
-        const double want = exact_coefficient(n, matrices, m);
-        EXPECT_EQ(bits(y), bits(want) & ~(want == 0 ? 1ull << 63 : 0))  // a zero coefficient is +0
-            << "case " << r << ": got " << bits_text(y) << " want " << bits_text(want);
+        // A zero coefficient is -0 from the one-matrix recurrence (a negated
+        // quotient) and +0 from a polarization sum or a trace.
+        int N = 0;
+        for (int x : m) N += x;
+        const double exact_value = exact_coefficient(n, matrices, m);
+        const double want = exact_value == 0 && K == 1 && N >= 2 ? -0.0 : exact_value;
+        EXPECT_EQ(bits(y), bits(want)) << "case " << r << ": got " << bits_text(y) << " want " << bits_text(want);
     }
 }
 

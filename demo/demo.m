@@ -48,4 +48,14 @@ C = sabrevinta(P, q, 1)
 C = sabrevinta(5, 7, 0)
 C = sabrevinta(P, q, -1)
 
+disp('y = vantolum(A, m): coefficient of t_1^m_1 ... t_K^m_K in det(I - sum_k t_k A(:,:,k))^(-1/2)')
+A = cat(3, diag([1 0]), diag([0 1]))
+y = vantolum(A, [1 1])
+y = vantolum(A, [2 2])
+A = cat(3, diag([1 2 3]), diag([-1 0.5 2]))
+y = vantolum(A, [2 1])
+A = cat(3, [1 1; 1 0] / 2, [0 1; 1 1] / 2)
+exact_value_is_39_over_128 = vantolum(A, [2 1])
+one_matrix_d4 = vantolum([0.5 0.25; 0.25 -1], 4)
+
 clear functions

@@ -26,5 +26,8 @@ for r = rows
   check_nan_or_empty(['kesmoraldel' tag], kesmoraldel(z, 1, 2, 1));
   check_nan_or_empty(['kestrindel' tag], kestrindel(z, 1, 2, 1));
   check_nan_or_empty(['kesmoraldel b' tag], kesmoraldel(1, z, 2, 1));
+  check_nan_or_empty(['vantolum' tag], vantolum(z, 1));
+  check_nan_or_empty(['vantolum K' tag], vantolum(zeros(1, 0, r), 1));
+  check_nan_or_empty(['vantolum m' tag], vantolum(cat(3, 1, 1), z));
 end
 finish_checks('huge_extents');

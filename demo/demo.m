@@ -48,4 +48,14 @@ C = sabrevinta(P, q, 1)
 C = sabrevinta(5, 7, 0)
 C = sabrevinta(P, q, -1)
 
+disp('[value, err_bound, n_terms] = orvenna(A, b, p, q, tol, max_order): E[(x''Ax)^p / (x''Bx)^q], B = diag(b)')
+A = [0.5 0.5; 0.5 0.5], b = [1 2]
+[value, err_bound, n_terms] = orvenna(A, b, 2, 1, 1e-10, 3)
+[value, err_bound, n_terms] = orvenna(A, b, 2, 0, 1e-10, 3)
+A = [2 0.5 0.25; 0.5 1.5 -0.375; 0.25 -0.375 1], b = [1 0.75 1.25]
+[value, err_bound, n_terms] = orvenna(A, b, 3, 2, 1e-12, 1000)
+[value, err_bound, n_terms] = orvenna(-A, b, 3, 2, 1e-12, 1000)
+[value, err_bound, n_terms] = orvenna(A, b, 3, 2, 1e-12, 4)
+[value, err_bound, n_terms] = orvenna(diag([1 -1]), [1 1], 1, 0, 0, 5)
+
 clear functions

@@ -60,8 +60,30 @@ binary128 full_sum(binary128 d_p, const work_array<binary128>& b_ratio, std::int
     return d_p / square_root(g);
 }
 
+namespace {
+
+const binary128 infinity = to_binary128(std::numeric_limits<double>::infinity());
+
+// True for +-0, +-infinity and NaN: the values that a division by a finite
+// nonzero number leaves where they are, up to the sign.
+bool fixed_by_division(binary128 x) { return x == 0 || !(absolute(x) < infinity); }
+
+}  // namespace
+
 binary128 prefactor_denominator(binary128 prefactor, std::int64_t m, std::int32_t p, std::int32_t q, binary128 beta) {
     std::int64_t n = std::int64_t{2 * p - 2} + m;  // m + 2p - 2j for j = 1
-    for (std::int32_t j = 1; j <= q; ++j, n -= 2) prefactor = prefactor / (to_binary128(n) * beta);
+    for (std::int32_t j = 1; j <= q; ++j, n -= 2) {
+        // Past q = m/2 + p the moment does not exist and every further factor
+        // n beta has n < 0.  Once P is 0, infinite or NaN, such a factor
+        // (finite, nonzero) can only flip its sign, and does when beta > 0:
+        // the rest of a large q is counted instead of divided, to the same bits.
+        // A NaN stays NaN whatever it is divided by.
+        if (n < 0 && fixed_by_division(prefactor) && !(absolute(beta) == 0) && absolute(beta) < infinity) {
+            if (beta > 0 && (q - j + 1) % 2 == 1) prefactor = -prefactor;
+            return prefactor;
+        }
+        if (prefactor != prefactor) return prefactor;
+        prefactor = prefactor / (to_binary128(n) * beta);
+    }
     return prefactor;
 }

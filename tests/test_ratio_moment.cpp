@@ -260,3 +260,26 @@ TEST(RatioMomentFrame, SignsAndSymmetries) {
     EXPECT_LE(std::fabs(odd.value), 1e-28);
     EXPECT_GT(even.value, 0.5);
 }
+
+TEST(RatioMomentFrame, LargeQIsCountedToTheSameBits) {
+    // Far past q = m/2 + p the prefactor is 0 or infinite and the remaining
+    // negative factors only flip its sign: the counted result equals the
+    // division carried out factor by factor.
+    const struct {
+        std::int64_t m;
+        int p;
+        double beta;
+    } cases[] = {{4, 1, 1.0}, {3, 2, 0.75}, {5, 0, 1e-300}, {2, 3, 1e300}, {6, 2, -0.5}, {1, 0, 3.0}};
+    for (const auto& t : cases)
+        for (int q : {0, 1, 2, 3, 4, 5, 6, 7, 50, 51, 4000, 4001, 9000, 9001}) {
+            const binary128 beta = t.beta;
+            binary128 want = 12.5;
+            std::int64_t n = 2 * t.p - 2 + t.m;
+            for (int j = 1; j <= q; ++j, n -= 2) want = want / (to_binary128(n) * beta);
+            expect_same(prefactor_denominator(12.5, t.m, t.p, q, beta), want,
+                        "m = " + std::to_string(t.m) + ", p = " + std::to_string(t.p) + ", q = " + std::to_string(q));
+        }
+    // And q near the 32-bit limit takes no time: the moment does not exist.
+    const moment huge = orvenna_routine({2, 1, 1, 3}, {1, 2}, 2, 2147483000, 1e-10, 0);
+    EXPECT_TRUE(std::isinf(huge.value) || std::isnan(huge.value) || huge.value == 0);
+}

@@ -1,5 +1,6 @@
-// The ratio-moment frame and its determinant-polynomial engine, called
-// directly: the engine's windows against exact rational series, the frame's
+// The ratio-moment frame and its two coefficient engines, called directly:
+// the determinant-polynomial engine's windows and the word-sum engine's
+// tables against exact rational series and against each other, the frame's
 // edge cases and modes.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,9 @@
 #include "moments/det_polynomial_engine.hpp"
 #include "moments/ratio_moment_capped.hpp"
 #include "moments/ratio_moment_frame.hpp"
+#include "moments/ratio_moment_full.hpp"
+#include "moments/word_sum_engine.hpp"
+#include "tables/bivariate_det_polynomial.hpp"
 #include "tests/exact.hpp"
 
 namespace {
@@ -36,13 +40,20 @@ struct moment {
     double value, err_bound, n_terms;
 };
 
-moment orvenna_routine(const std::vector<double>& A, const std::vector<double>& b, int p, int q, double tol,
-                       int max_order) {
+using routine = void (*)(double*, double*, double*, const double*, const double*, std::int32_t, std::int32_t, double,
+                         std::int32_t, std::int64_t);
+
+template <routine run>
+moment call_routine(const std::vector<double>& A, const std::vector<double>& b, int p, int q, double tol,
+                    int max_order) {
     moment r{-1, -1, -1};
-    ratio_moment_capped(&r.value, &r.err_bound, &r.n_terms, A.data(), b.data(), p, q, tol, max_order,
-                        static_cast<std::int64_t>(b.size()));
+    run(&r.value, &r.err_bound, &r.n_terms, A.data(), b.data(), p, q, tol, max_order,
+        static_cast<std::int64_t>(b.size()));
     return r;
 }
+
+constexpr auto orvenna_routine = call_routine<ratio_moment_capped>;
+constexpr auto orvalis_routine = call_routine<ratio_moment_full>;
 
 void expect_moment_bits(const moment& got, const moment& want, const std::string& what) {
     expect_bits({got.value, got.err_bound, got.n_terms}, {want.value, want.err_bound, want.n_terms}, what);
@@ -282,4 +293,171 @@ TEST(RatioMomentFrame, LargeQIsCountedToTheSameBits) {
     // And q near the 32-bit limit takes no time: the moment does not exist.
     const moment huge = orvenna_routine({2, 1, 1, 3}, {1, 2}, 2, 2147483000, 1e-10, 0);
     EXPECT_TRUE(std::isinf(huge.value) || std::isnan(huge.value) || huge.value == 0);
+}
+
+namespace {
+
+// A word-sum engine on A1 (m x m) and c, set up and through column 0.
+struct word_sum_run {
+    converted A1, c;
+    work_array<binary128> none{0};
+    word_sum_engine engine;
+    binary128 P = 1;
+    word_sum_run(const std::vector<double>& A, const std::vector<double>& diagonal, int p, int max_order)
+        : A1(A, static_cast<std::int64_t>(diagonal.size())),
+          c(diagonal),
+          engine(static_cast<std::int32_t>(diagonal.size()), p, max_order, moment_mode::direct) {
+        engine.set_up(A1.a, none, c.a);
+        engine.column_zero(P, 1);
+    }
+};
+
+}  // namespace
+
+TEST(WordSumEngine, WorkedExampleTablesAndSlicesAfterStepThree) {
+    word_sum_run run({0.5, 0.5, 0.5, 0.5}, {0.5, 0}, 2, 3);
+    for (int k = 1; k <= 3; ++k) run.engine.column(k);
+    expect_same(run.P, 8, "prefactor (2 S)(4 S)");
+    const auto& ps = run.engine.power_sums;
+    ASSERT_EQ(ps.rows(), 3);
+    ASSERT_EQ(ps.columns(), 6);
+    const std::vector<std::vector<double>> power_sum_rows = {
+        {0, 0.5, 0.25, 0.125, 0.0625, 0.03125}, {1, 0.5, 0.375, 0.25, 5.0 / 32, 0}, {1, 0.75, 0.625, 15.0 / 32, 0, 0}};
+    for (int j = 0; j <= 2; ++j)
+        for (int l = 0; l <= 5; ++l)
+            expect_same(ps(j + 1, l + 1), power_sum_rows[j][l], "p(" + std::to_string(j) + "," + std::to_string(l) + ")");
+    const double table[3][4] = {{1, 0.25, 3.0 / 32, 5.0 / 128}, {0.5, 0.25, 9.0 / 64, 5.0 / 64},
+                                {0.375, 9.0 / 32, 51.0 / 256, 135.0 / 1024}};
+    for (int i = 0; i <= 2; ++i)
+        for (int k = 0; k <= 3; ++k)
+            expect_same(run.engine.double_series_table(i + 1, k + 1), table[i][k],
+                        "d(" + std::to_string(i) + "," + std::to_string(k) + ")");
+    // Slices 1..3: W(2,3), W(1,4), W(0,5), column-major.
+    const double slices[3][4] = {{7.0 / 16, 5.0 / 32, 5.0 / 32, 1.0 / 32}, {5.0 / 32, 1.0 / 32, 1.0 / 32, 0},
+                                 {1.0 / 32, 0, 0, 0}};
+    for (int s = 1; s <= 3; ++s)
+        for (int e = 0; e < 4; ++e)
+            expect_same(run.engine.word_sums(e % 2 + 1, e / 2 + 1, s), slices[s - 1][e], "slice " + std::to_string(s));
+}
+
+TEST(WordSumEngine, EdgeCasesOfTheTables) {
+    // p = 0: one slice, C^k, and the series of det(I - tC)^(-1/2).
+    word_sum_run p0({0.5, 0.5, 0.5, 0.5}, {0.5, 0}, 0, 3);
+    for (int k = 1; k <= 3; ++k) p0.engine.column(k);
+    const double d0[] = {1, 0.25, 3.0 / 32, 5.0 / 128};
+    for (int k = 0; k <= 3; ++k) expect_same(p0.engine.coefficient(k), d0[k], "p = 0, d(0,k)");
+    expect_same(p0.P, 1, "p = 0, no prefactor step");
+    // c = 0: every word with a factor C is +0, and so is every column k >= 1.
+    word_sum_run c0({2, -1, -1, 3}, {0, 0}, 3, 4);
+    for (int k = 1; k <= 4; ++k) c0.engine.column(k);
+    for (int i = 0; i <= 3; ++i)
+        for (int k = 1; k <= 4; ++k) {
+            expect_same(c0.engine.double_series_table(i + 1, k + 1), 0, "c = 0, column k");
+            expect_same(c0.engine.power_sums(i + 1, k + 1), 0, "c = 0, p(j,l) with l >= 1");
+        }
+    // m = 1, A1 = 1: p(j,0) = 1 and column 0 is (1 - s)^(-1/2): 1, 1/2, 3/8, 5/16.
+    word_sum_run m1({1}, {0}, 3, 0);
+    const double binomial[] = {1, 0.5, 0.375, 0.3125};
+    for (int i = 0; i <= 3; ++i) {
+        expect_same(m1.engine.double_series_table(i + 1, 1), binomial[i], "m = 1, d(i,0)");
+        if (i >= 1) expect_same(m1.engine.power_sums(i + 1, 1), 1, "m = 1, p(j,0)");
+    }
+    // max_order = 0: p + 1 columns of power sums, filled to total degree p.
+    EXPECT_EQ(m1.engine.power_sums.columns(), 4);
+    EXPECT_EQ(m1.engine.double_series_table.columns(), 1);
+}
+
+TEST(WordSumEngine, ColumnsAgreeWithTheExactSeriesAndPowerSumsWithTheDeterminantKernel) {
+    std::mt19937 generator(31);
+    const struct {
+        int m, p, columns;
+    } cases[] = {{4, 3, 8}, {2, 5, 6}, {3, 0, 6}, {5, 2, 7}, {1, 2, 3}};
+    for (const auto& t : cases) {
+        const std::vector<double> A = random_symmetric(generator, t.m);
+        std::vector<double> c(t.m);
+        std::uniform_int_distribution<int> entry(0, 7);
+        for (double& v : c) v = entry(generator) / 8.0;
+        c[t.m - 1] = 0;
+        const std::string what = "m = " + std::to_string(t.m) + ", p = " + std::to_string(t.p);
+        word_sum_run run(A, c, t.p, t.columns);
+        for (int k = 1; k <= t.columns; ++k) run.engine.column(k);
+        const auto exact_d = exact::det_series(exact::from_doubles(t.m, A), exact::diagonal(c), t.p, t.columns);
+        for (int k = 0; k <= t.columns; ++k)
+            for (int i = 0; i <= t.p; ++i) {
+                const mpq_class want = exact_d[static_cast<std::size_t>(k) * (t.p + 1) + i];
+                const mpq_class error = abs(exact::of(run.engine.double_series_table(i + 1, k + 1)) - want);
+                EXPECT_TRUE(error <= (abs(want) + 1) / (mpq_class(1) << 104)) << what << " d(" << i << "," << k << ")";
+            }
+        // p(j,l) for j <= min(p, m), j + l <= m: the same bits as the
+        // full-vector construction of the determinant-coefficient kernel.
+        const int kk = std::min(t.p, t.m);
+        work_array<binary128> kernel(kk + 1, t.m + 1);
+        bivariate_power_sums_full(kernel, run.A1.a.data(), run.c.a.data(), t.m, kk);
+        for (int j = 0; j <= kk; ++j)
+            for (int l = 0; j + l <= t.m && l <= t.columns + t.p - j; ++l)
+                if (j + l >= 1)
+                    expect_same(run.engine.power_sums(j + 1, l + 1), kernel(j + 1, l + 1),
+                                what + " p(" + std::to_string(j) + "," + std::to_string(l) + ")");
+    }
+}
+
+TEST(WordSumEngine, TheTwoSetsOfTheAbsoluteBoundAreIndependent) {
+    std::mt19937 generator(8);
+    const int m = 3, p = 3;
+    const std::vector<double> x = random_symmetric(generator, m), y = random_symmetric(generator, m);
+    const converted X(x, m), Y(y, m), c({0.25, 0, 0.625});
+    word_sum_engine both(m, p, 6, moment_mode::absolute_bound);
+    both.set_up(X.a, Y.a, c.a);
+    binary128 P = 1;
+    both.column_zero(P, 0.5);
+    word_sum_run first(x, {0.25, 0, 0.625}, p, 6), second(y, {0.25, 0, 0.625}, p, 6);
+    for (int k = 0; k <= 6; ++k) {
+        if (k >= 1) {
+            both.column(k);
+            first.engine.column(k);
+            second.engine.column(k);
+        }
+        for (int i = 1; i <= p + 1; ++i) {
+            expect_same(both.double_series_table(i, k + 1), first.engine.double_series_table(i, k + 1), "first set");
+            expect_same(both.double_series_table_abs(i, k + 1), second.engine.double_series_table(i, k + 1), "second set");
+        }
+    }
+}
+
+TEST(RatioMomentFrame, TheTwoEnginesAgree) {
+    // Same frame, two engines: equal up to the rounding of the coefficients,
+    // with the same number of terms (or one apart at a boundary), in every mode.
+    std::mt19937 generator(77);
+    std::uniform_int_distribution<int> weight(8, 24);
+    int cases = 0;
+    for (int m = 1; m <= 6; ++m)
+        for (int p = 0; p <= 3; ++p) {
+            const std::vector<double> A = random_symmetric(generator, m);
+            std::vector<double> b(m);
+            for (double& v : b) v = weight(generator) / 16.0;
+            const int q = std::min(p + m / 2 - (m % 2 == 0 ? 1 : 0), 2);
+            const moment x = orvenna_routine(A, b, p, q, 1e-13, 400), y = orvalis_routine(A, b, p, q, 1e-13, 400);
+            const std::string what = "m = " + std::to_string(m) + ", p = " + std::to_string(p);
+            EXPECT_NEAR(x.value, y.value, 1e-14 * (std::fabs(x.value) + 1)) << what;
+            EXPECT_NEAR(x.err_bound, y.err_bound, 1e-14 * (std::fabs(x.value) + 1)) << what;
+            EXPECT_LE(std::fabs(x.n_terms - y.n_terms), 1) << what;
+            ++cases;
+        }
+    EXPECT_EQ(cases, 24);
+    // The worked example, bit for bit through both.
+    for (auto run : {orvenna_routine, orvalis_routine}) {
+        moment r = run({0.5, 0.5, 0.5, 0.5}, {1, 2}, 2, 1, 1e-10, 3);
+        r.err_bound = -1;
+        expect_moment_bits(r, {0.51513671875, -1, 3}, "worked example");
+    }
+}
+
+TEST(RatioMomentFrame, TablesBeyondMemoryFailAsAllocationFailures) {
+    // orvalis sizes its tables by max_order: (p + 1)(max_order + p + 1) values
+    // are beyond any memory here, and the routine throws before it computes.
+    double value = 7, err_bound = 7, n_terms = 7;
+    const std::vector<double> A = {2, 1, 1, 3}, b = {1, 2};
+    EXPECT_THROW(ratio_moment_full(&value, &err_bound, &n_terms, A.data(), b.data(), 536870910, 1, -1, 536870910, 2),
+                 allocation_failure);
+    EXPECT_EQ(value, 7);
 }

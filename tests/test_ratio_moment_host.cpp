@@ -13,7 +13,7 @@ using namespace test_host;
 
 namespace {
 
-const char* const modules[] = {"orvenna"};
+const char* const modules[] = {"orvenna", "orvalis"};
 
 std::vector<output> run(const std::string& name, const std::vector<input>& inputs, int nlhs = 3) {
     auto result = call(load_module(name), nlhs, inputs);
@@ -105,7 +105,9 @@ TEST(RatioMomentHost, BadInputGivesNaNInEveryOutput) {
     calls.push_back({"q NaN", {half, b12, scalar(2), scalar(std::nan("")), scalar(1e-10), scalar(3)}});
     calls.push_back({"max_order < 0", {half, b12, scalar(2), scalar(1), scalar(1e-10), scalar(-0.6)}});
     calls.push_back({"max_order beyond 32 bits", {half, b12, scalar(2), scalar(1), scalar(1e-10), scalar(1e10)}});
-    calls.push_back({"tables beyond memory", {half, b12, scalar(2), scalar(1), scalar(-1), scalar(1 << 29)}});
+    // orvalis sizes its tables by max_order: (p + 1)(max_order + p + 1) values.
+    calls.push_back({"tables beyond memory",
+                     {half, b12, scalar(536870910), scalar(1), scalar(-1), scalar(536870910)}});
     for (const char* name : modules)
         for (const auto& [what, inputs] : calls) {
             if (what == "tables beyond memory" && std::string(name) == "orvenna") continue;  // its tables do not grow

@@ -58,4 +58,11 @@ A = [2 0.5 0.25; 0.5 1.5 -0.375; 0.25 -0.375 1], b = [1 0.75 1.25]
 [value, err_bound, n_terms] = orvenna(A, b, 3, 2, 1e-12, 4)
 [value, err_bound, n_terms] = orvenna(diag([1 -1]), [1 1], 1, 0, 0, 5)
 
+disp('[value, err_bound, n_terms] = orvalis(A, b, p, q, tol, max_order): the same series from traces of word sums')
+A = [0.5 0.5; 0.5 0.5], b = [1 2]
+[value, err_bound, n_terms] = orvalis(A, b, 2, 1, 1e-10, 3)
+A = [2 0.5 0.25; 0.5 1.5 -0.375; 0.25 -0.375 1], b = [1 0.75 1.25]
+[value, err_bound, n_terms] = orvalis(A, b, 3, 2, 1e-12, 1000)
+[value, err_bound, n_terms] = orvenna(A, b, 3, 2, 1e-12, 1000)
+
 clear functions

@@ -54,7 +54,7 @@ public:
     // or MXCOPYPTRTOINTEGER8730) into dims; entries past the number of
     // dimensions are 1.  False and a failure when input k was not passed or an
     // entry read is negative.  Through the 730 names an entry may exceed 32
-    // bits; the gateway decides what it supports.
+    // bits; the gateway decides what it supports.  count is at most 8.
     bool dimensions(int k, std::int64_t* dims, int count);
 
     // The integer_parameter of the first double of input k, copied with

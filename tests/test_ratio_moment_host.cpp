@@ -128,3 +128,17 @@ TEST(RatioMomentHost, MirroredOddMomentIsZero) {
             EXPECT_LT(v[2], 200) << name << " p = " << p;
         }
 }
+
+TEST(RatioMomentHost, NonFiniteEntriesPassThroughWithoutHarm) {
+    // A NaN in A reaches the value; a NaN or infinite b (outside what the
+    // moment needs) and NaN tol end the call normally, whatever it returns.
+    const double nan = std::nan(""), inf = INFINITY;
+    for (const char* name : modules) {
+        const auto v = values_of(run(name, {matrix(2, 2, {2, nan, nan, 3}), b12, scalar(2), scalar(1), scalar(1e-10),
+                                            scalar(50)}), name);
+        EXPECT_TRUE(std::isnan(v[0])) << name;
+        for (const input& b : {column({nan, 2}), column({1, inf}), column({-1, -2}), column({0, 0})})
+            values_of(run(name, {half, b, scalar(3), scalar(1), scalar(1e-10), scalar(50)}), name);
+        values_of(run(name, {matrix(2, 2, {inf, 1, 1, 2}), b12, scalar(3), scalar(1), scalar(1e-10), scalar(50)}), name);
+    }
+}

@@ -58,4 +58,21 @@ A = cat(3, [1 1; 1 0] / 2, [0 1; 1 1] / 2)
 exact_value_is_39_over_128 = vantolum(A, [2 1])
 one_matrix_d4 = vantolum([0.5 0.25; 0.25 -1], 4)
 
+disp('[value, err_bound, n_terms] = orvenna(A, b, p, q, tol, max_order): E[(x''Ax)^p / (x''Bx)^q], B = diag(b)')
+A = [0.5 0.5; 0.5 0.5], b = [1 2]
+[value, err_bound, n_terms] = orvenna(A, b, 2, 1, 1e-10, 3)
+[value, err_bound, n_terms] = orvenna(A, b, 2, 0, 1e-10, 3)
+A = [2 0.5 0.25; 0.5 1.5 -0.375; 0.25 -0.375 1], b = [1 0.75 1.25]
+[value, err_bound, n_terms] = orvenna(A, b, 3, 2, 1e-12, 1000)
+[value, err_bound, n_terms] = orvenna(-A, b, 3, 2, 1e-12, 1000)
+[value, err_bound, n_terms] = orvenna(A, b, 3, 2, 1e-12, 4)
+[value, err_bound, n_terms] = orvenna(diag([1 -1]), [1 1], 1, 0, 0, 5)
+
+disp('[value, err_bound, n_terms] = orvalis(A, b, p, q, tol, max_order): the same series from traces of word sums')
+A = [0.5 0.5; 0.5 0.5], b = [1 2]
+[value, err_bound, n_terms] = orvalis(A, b, 2, 1, 1e-10, 3)
+A = [2 0.5 0.25; 0.5 1.5 -0.375; 0.25 -0.375 1], b = [1 0.75 1.25]
+[value, err_bound, n_terms] = orvalis(A, b, 3, 2, 1e-12, 1000)
+[value, err_bound, n_terms] = orvenna(A, b, 3, 2, 1e-12, 1000)
+
 clear functions

@@ -79,6 +79,18 @@ std::vector<mpq_class> det_series(int n, const std::vector<mpq_class>& p, const 
 // Each rational rounded once to the nearest double.
 std::vector<double> to_doubles(const std::vector<mpq_class>& x);
 
+// d(c) for every multi-index 0 <= c <= orders of det(I - sum_k t_k A_k)^(-1/2)
+// for the square matrices A_1..A_K of one order, in box order: c at position
+// c_1 + c_2 S_2 + ... (0-based), S_1 = 1, S_(k+1) = S_k (orders_k + 1).  Exact:
+// p(b), the coefficient of t^b in tr((sum_k t_k A_k)^|b|), from exact matrix
+// polynomial powers, then 2|c| d(c) = sum over 0 != b <= c of p(b) d(c - b).
+std::vector<mpq_class> box_det_series(const std::vector<matrix>& A, const std::vector<int>& orders);
+
+// That box for the p x p x n array A of doubles (matrix after matrix, each
+// column-major, n = the number of orders), each coefficient rounded once to
+// double.
+std::vector<double> rounded_box_det_series(int p, const std::vector<double>& A, const std::vector<int>& orders);
+
 }  // namespace exact
 
 // The 64-bit pattern of a double, so that comparisons see signed zeros and NaN payloads.
@@ -88,19 +100,3 @@ std::string bits_text(double x);
 
 // Expects got == want bit for bit, entry by entry.
 void expect_bits(const std::vector<double>& got, const std::vector<double>& want, const std::string& what = "");
-
-namespace exact {
-
-// d(c), the coefficient of t_1^c_1 ... t_n^c_n in det(I - t_1 A_1 - ... -
-// t_n A_n)^(-1/2), for every 0 <= c <= orders, in box order (the first index
-// fastest).  Exact: from the power sums tr W(c) of the whole box (W(0) = I,
-// W(c) = sum over the j with c_j >= 1 of A_j W(c - e_j)) by
-// 2|c| d(c) = sum over 0 < b <= c of tr W(b) d(c - b).
-std::vector<mpq_class> box_det_series(const std::vector<matrix>& A, const std::vector<int>& orders);
-
-// The same box for the p x p x n array A of doubles (matrix after matrix,
-// each column-major, n = the number of orders), each coefficient rounded once
-// to double.
-std::vector<double> rounded_box_det_series(int p, const std::vector<double>& A, const std::vector<int>& orders);
-
-}  // namespace exact

@@ -75,4 +75,18 @@ A = [2 0.5 0.25; 0.5 1.5 -0.375; 0.25 -0.375 1], b = [1 0.75 1.25]
 [value, err_bound, n_terms] = orvalis(A, b, 3, 2, 1e-12, 1000)
 [value, err_bound, n_terms] = orvenna(A, b, 3, 2, 1e-12, 1000)
 
+disp('out = kesmoral(A, k): coefficients of det(I - t_1 A_1 - ... - t_n A_n)^(-1/2) over the box 0 <= c <= k, first index fastest')
+A = cat(3, [0.5 0.25; 0.25 -0.5], [1 0; 0 0.5])
+out = kesmoral(A, [2 1])
+out = kesmoral(cat(3, [1 2; -1 1], [1 2; -1 1], [0 1; 1 0]), [2 2 1])
+out = kesmoral(reshape([0.5 -0.25], 1, 1, 2), [3 2])
+out = kesmoral(A, [2 -1])
+
+disp('out = kestrin(A, k): the same box with the power sums stopping at the matrix order')
+out = kestrin(A, [2 1])
+out = kestrin(cat(3, diag([0.5 0.25]), diag([-0.5 0.5])), [2 3])
+B = cat(3, [0.3 0.7; -0.2 0.1], [-0.45 0.6; 0.35 -0.05]);
+out = kestrin(B, [30 30]);
+largest_difference_of_kestrin_and_kesmoral_at_orders_30_30 = max(abs(out - kesmoral(B, [30 30])) ./ abs(out))
+
 clear functions

@@ -304,6 +304,15 @@ std::vector<mpq_class> box_det_series(const std::vector<matrix>& A, const std::v
     return d;
 }
 
+std::vector<double> rounded_box_det_series(int p, const std::vector<double>& A, const std::vector<int>& orders) {
+    const std::size_t size = static_cast<std::size_t>(p) * p;
+    std::vector<matrix> matrices;
+    for (std::size_t j = 0; j < orders.size(); ++j)
+        matrices.push_back(from_doubles(p, std::vector<double>(A.begin() + static_cast<std::ptrdiff_t>(j * size),
+                                                               A.begin() + static_cast<std::ptrdiff_t>((j + 1) * size))));
+    return to_doubles(box_det_series(matrices, orders));
+}
+
 }  // namespace exact
 
 std::uint64_t bits(double x) {
@@ -324,3 +333,4 @@ void expect_bits(const std::vector<double>& got, const std::vector<double>& want
         EXPECT_EQ(bits(got[i]), bits(want[i])) << what << " entry " << i << ": got " << bits_text(got[i]) << ", want "
                                                << bits_text(want[i]);
 }
+

@@ -86,6 +86,11 @@ std::vector<double> to_doubles(const std::vector<mpq_class>& x);
 // polynomial powers, then 2|c| d(c) = sum over 0 != b <= c of p(b) d(c - b).
 std::vector<mpq_class> box_det_series(const std::vector<matrix>& A, const std::vector<int>& orders);
 
+// That box for the p x p x n array A of doubles (matrix after matrix, each
+// column-major, n = the number of orders), each coefficient rounded once to
+// double.
+std::vector<double> rounded_box_det_series(int p, const std::vector<double>& A, const std::vector<int>& orders);
+
 }  // namespace exact
 
 // The 64-bit pattern of a double, so that comparisons see signed zeros and NaN payloads.

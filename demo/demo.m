@@ -48,4 +48,45 @@ C = sabrevinta(P, q, 1)
 C = sabrevinta(5, 7, 0)
 C = sabrevinta(P, q, -1)
 
+disp('y = vantolum(A, m): coefficient of t_1^m_1 ... t_K^m_K in det(I - sum_k t_k A(:,:,k))^(-1/2)')
+A = cat(3, diag([1 0]), diag([0 1]))
+y = vantolum(A, [1 1])
+y = vantolum(A, [2 2])
+A = cat(3, diag([1 2 3]), diag([-1 0.5 2]))
+y = vantolum(A, [2 1])
+A = cat(3, [1 1; 1 0] / 2, [0 1; 1 1] / 2)
+exact_value_is_39_over_128 = vantolum(A, [2 1])
+one_matrix_d4 = vantolum([0.5 0.25; 0.25 -1], 4)
+
+disp('[value, err_bound, n_terms] = orvenna(A, b, p, q, tol, max_order): E[(x''Ax)^p / (x''Bx)^q], B = diag(b)')
+A = [0.5 0.5; 0.5 0.5], b = [1 2]
+[value, err_bound, n_terms] = orvenna(A, b, 2, 1, 1e-10, 3)
+[value, err_bound, n_terms] = orvenna(A, b, 2, 0, 1e-10, 3)
+A = [2 0.5 0.25; 0.5 1.5 -0.375; 0.25 -0.375 1], b = [1 0.75 1.25]
+[value, err_bound, n_terms] = orvenna(A, b, 3, 2, 1e-12, 1000)
+[value, err_bound, n_terms] = orvenna(-A, b, 3, 2, 1e-12, 1000)
+[value, err_bound, n_terms] = orvenna(A, b, 3, 2, 1e-12, 4)
+[value, err_bound, n_terms] = orvenna(diag([1 -1]), [1 1], 1, 0, 0, 5)
+
+disp('[value, err_bound, n_terms] = orvalis(A, b, p, q, tol, max_order): the same series from traces of word sums')
+A = [0.5 0.5; 0.5 0.5], b = [1 2]
+[value, err_bound, n_terms] = orvalis(A, b, 2, 1, 1e-10, 3)
+A = [2 0.5 0.25; 0.5 1.5 -0.375; 0.25 -0.375 1], b = [1 0.75 1.25]
+[value, err_bound, n_terms] = orvalis(A, b, 3, 2, 1e-12, 1000)
+[value, err_bound, n_terms] = orvenna(A, b, 3, 2, 1e-12, 1000)
+
+disp('out = kesmoral(A, k): coefficients of det(I - t_1 A_1 - ... - t_n A_n)^(-1/2) over the box 0 <= c <= k, first index fastest')
+A = cat(3, [0.5 0.25; 0.25 -0.5], [1 0; 0 0.5])
+out = kesmoral(A, [2 1])
+out = kesmoral(cat(3, [1 2; -1 1], [1 2; -1 1], [0 1; 1 0]), [2 2 1])
+out = kesmoral(reshape([0.5 -0.25], 1, 1, 2), [3 2])
+out = kesmoral(A, [2 -1])
+
+disp('out = kestrin(A, k): the same box with the power sums stopping at the matrix order')
+out = kestrin(A, [2 1])
+out = kestrin(cat(3, diag([0.5 0.25]), diag([-0.5 0.5])), [2 3])
+B = cat(3, [0.3 0.7; -0.2 0.1], [-0.45 0.6; 0.35 -0.05]);
+out = kestrin(B, [30 30]);
+largest_difference_of_kestrin_and_kesmoral_at_orders_30_30 = max(abs(out - kesmoral(B, [30 30])) ./ abs(out))
+
 clear functions

@@ -16,6 +16,14 @@
 
 struct allocation_failure {};
 
+// Tag of the constructor that allocates an array already holding +0 in every
+// element.  The zeros come with the allocation (calloc), so the pages of a
+// large table that a call never reaches are never touched.
+struct zero_filled_t {
+    explicit zero_filled_t() = default;
+};
+inline constexpr zero_filled_t zero_filled{};
+
 template <class T>
 class work_array {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -23,14 +31,12 @@ class work_array {
 public:
     explicit work_array(std::int64_t extent1, std::int64_t extent2 = 1, std::int64_t extent3 = 1)
         : rows_(clamp(extent1)), columns_(clamp(extent2)), layers_(clamp(extent3)) {
-        std::size_t bytes = sizeof(T);
-        if (!fits(rows_, bytes) || !fits(columns_, bytes) || !fits(layers_, bytes))
-            throw allocation_failure{};
-        count_ = static_cast<std::ptrdiff_t>(bytes / sizeof(T));
-        if (bytes != 0) {
-            data_ = static_cast<T*>(std::malloc(bytes));
-            if (data_ == nullptr) throw allocation_failure{};
-        }
+        allocate(false);
+    }
+    // The same array with +0 in every element.
+    work_array(zero_filled_t, std::int64_t extent1, std::int64_t extent2 = 1, std::int64_t extent3 = 1)
+        : rows_(clamp(extent1)), columns_(clamp(extent2)), layers_(clamp(extent3)) {
+        allocate(true);
     }
     ~work_array() { std::free(data_); }
     work_array(const work_array&) = delete;
@@ -63,6 +69,16 @@ public:
     std::ptrdiff_t size() const { return count_; }
 
 private:
+    void allocate(bool zeros) {
+        std::size_t bytes = sizeof(T);
+        if (!fits(rows_, bytes) || !fits(columns_, bytes) || !fits(layers_, bytes))
+            throw allocation_failure{};
+        count_ = static_cast<std::ptrdiff_t>(bytes / sizeof(T));
+        if (bytes != 0) {
+            data_ = static_cast<T*>(zeros ? std::calloc(static_cast<std::size_t>(count_), sizeof(T)) : std::malloc(bytes));
+            if (data_ == nullptr) throw allocation_failure{};
+        }
+    }
     static std::ptrdiff_t clamp(std::int64_t extent) {
         if (extent < 0) return 0;
         if (extent > static_cast<std::int64_t>(PTRDIFF_MAX)) return PTRDIFF_MAX;  // caught by fits()

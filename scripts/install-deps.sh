@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   libgmp-dev libmpfr-dev
   liblapack-dev
+  python3 python3-mpmath
   octave octave-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64
   wine wine64 wine32:i386

@@ -51,9 +51,8 @@ void degree_slide_step(work_array<binary128>& power_sums, work_array<binary128>&
 
 }  // namespace
 
-void bivariate_det_polynomial(work_array<binary128>& result, const binary128* A, const binary128* v, std::int32_t m,
-                              std::int32_t kk) {
-    work_array<binary128> power_sums(std::int64_t{kk} + 1, std::int64_t{m} + 1);
+void bivariate_power_sums_full(work_array<binary128>& power_sums, const binary128* A, const binary128* v,
+                               std::int32_t m, std::int32_t kk) {
     power_sums.zero_fill();
 
     if (kk == 0) {
@@ -82,7 +81,12 @@ void bivariate_det_polynomial(work_array<binary128>& result, const binary128* A,
                 degree_slide_step(power_sums, degree_vectors, y, A, v, m, kk, j, n);
         }
     }
+}
 
+void bivariate_det_polynomial(work_array<binary128>& result, const binary128* A, const binary128* v, std::int32_t m,
+                              std::int32_t kk) {
+    work_array<binary128> power_sums(std::int64_t{kk} + 1, std::int64_t{m} + 1);
+    bivariate_power_sums_full(power_sums, A, v, m, kk);
     result.zero_fill();
     result(1, 1) = 1;
     det_polynomial_recursion(result, power_sums, kk, m, m);

@@ -19,3 +19,9 @@
 // at most kk are kept.  The Newton identities then give the coefficients.
 void bivariate_det_polynomial(work_array<binary128>& result, const binary128* A, const binary128* v, std::int32_t m,
                               std::int32_t kk);
+
+// The power sums of that construction alone: power_sums is the caller's
+// (kk+1) x (m+1) table; on return entry (a+1, b+1) = p(a,b) for a <= kk,
+// 1 <= a+b <= m, and every other entry is +0.
+void bivariate_power_sums_full(work_array<binary128>& power_sums, const binary128* A, const binary128* v,
+                               std::int32_t m, std::int32_t kk);

@@ -250,6 +250,69 @@ std::vector<double> to_doubles(const std::vector<mpq_class>& x) {
     return r;
 }
 
+std::vector<mpq_class> box_det_series(const std::vector<matrix>& A, const std::vector<int>& orders) {
+    const int K = static_cast<int>(orders.size());
+    const int n = A.empty() ? 0 : A[0].n;
+    std::vector<std::size_t> stride(K + 1, 1);
+    for (int k = 0; k < K; ++k) stride[k + 1] = stride[k] * static_cast<std::size_t>(orders[k] + 1);
+    const std::size_t size = stride[K];
+    auto digit = [&](std::size_t position, int k) { return static_cast<int>(position / stride[k] % (orders[k] + 1)); };
+    auto degree = [&](std::size_t position) {
+        int total = 0;
+        for (int k = 0; k < K; ++k) total += digit(position, k);
+        return total;
+    };
+
+    // power(i, j) is a polynomial over the box; power = M(t)^r, r = 0, 1, ...
+    std::vector<std::vector<mpq_class>> power(static_cast<std::size_t>(n) * n, std::vector<mpq_class>(size));
+    for (int i = 0; i < n; ++i) power[static_cast<std::size_t>(i) * n + i][0] = 1;
+    std::vector<mpq_class> p(size);
+    int top = 0;
+    for (int k = 0; k < K; ++k) top += orders[k];
+    for (int r = 1; r <= top; ++r) {
+        std::vector<std::vector<mpq_class>> next(static_cast<std::size_t>(n) * n, std::vector<mpq_class>(size));
+        for (std::size_t c = 0; c < size; ++c) {
+            if (degree(c) != r - 1) continue;
+            for (int k = 0; k < K; ++k) {
+                if (digit(c, k) == orders[k]) continue;
+                const std::size_t up = c + stride[k];
+                for (int i = 0; i < n; ++i)
+                    for (int l = 0; l < n; ++l) {
+                        const mpq_class& x = power[static_cast<std::size_t>(l) * n + i][c];
+                        if (x == 0) continue;
+                        for (int j = 0; j < n; ++j) next[static_cast<std::size_t>(j) * n + i][up] += x * A[k](l, j);
+                    }
+            }
+        }
+        power.swap(next);
+        for (std::size_t c = 0; c < size; ++c)
+            if (degree(c) == r)
+                for (int i = 0; i < n; ++i) p[c] += power[static_cast<std::size_t>(i) * n + i][c];
+    }
+
+    std::vector<mpq_class> d(size);
+    d[0] = 1;
+    for (std::size_t c = 1; c < size; ++c) {
+        mpq_class s = 0;
+        for (std::size_t b = 1; b <= c; ++b) {
+            bool below = true;
+            for (int k = 0; k < K && below; ++k) below = digit(b, k) <= digit(c, k);
+            if (below) s += p[b] * d[c - b];
+        }
+        d[c] = s / (2 * degree(c));
+    }
+    return d;
+}
+
+std::vector<double> rounded_box_det_series(int p, const std::vector<double>& A, const std::vector<int>& orders) {
+    const std::size_t size = static_cast<std::size_t>(p) * p;
+    std::vector<matrix> matrices;
+    for (std::size_t j = 0; j < orders.size(); ++j)
+        matrices.push_back(from_doubles(p, std::vector<double>(A.begin() + static_cast<std::ptrdiff_t>(j * size),
+                                                               A.begin() + static_cast<std::ptrdiff_t>((j + 1) * size))));
+    return to_doubles(box_det_series(matrices, orders));
+}
+
 }  // namespace exact
 
 std::uint64_t bits(double x) {
@@ -270,3 +333,4 @@ void expect_bits(const std::vector<double>& got, const std::vector<double>& want
         EXPECT_EQ(bits(got[i]), bits(want[i])) << what << " entry " << i << ": got " << bits_text(got[i]) << ", want "
                                                << bits_text(want[i]);
 }
+

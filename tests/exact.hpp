@@ -79,6 +79,18 @@ std::vector<mpq_class> det_series(int n, const std::vector<mpq_class>& p, const 
 // Each rational rounded once to the nearest double.
 std::vector<double> to_doubles(const std::vector<mpq_class>& x);
 
+// d(c) for every multi-index 0 <= c <= orders of det(I - sum_k t_k A_k)^(-1/2)
+// for the square matrices A_1..A_K of one order, in box order: c at position
+// c_1 + c_2 S_2 + ... (0-based), S_1 = 1, S_(k+1) = S_k (orders_k + 1).  Exact:
+// p(b), the coefficient of t^b in tr((sum_k t_k A_k)^|b|), from exact matrix
+// polynomial powers, then 2|c| d(c) = sum over 0 != b <= c of p(b) d(c - b).
+std::vector<mpq_class> box_det_series(const std::vector<matrix>& A, const std::vector<int>& orders);
+
+// That box for the p x p x n array A of doubles (matrix after matrix, each
+// column-major, n = the number of orders), each coefficient rounded once to
+// double.
+std::vector<double> rounded_box_det_series(int p, const std::vector<double>& A, const std::vector<int>& orders);
+
 }  // namespace exact
 
 // The 64-bit pattern of a double, so that comparisons see signed zeros and NaN payloads.

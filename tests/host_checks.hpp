@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "hosts/test_host.hpp"
@@ -23,4 +24,12 @@ inline void expect_all_nan(const test_host::output& out, std::int64_t rows, std:
     EXPECT_EQ(out.rows, rows);
     EXPECT_EQ(out.columns, columns);
     for (double v : out.values) EXPECT_TRUE(std::isnan(v));
+}
+
+// Expects an output of rows x columns.
+inline void expect_shape(const test_host::output& out, std::int64_t rows, std::int64_t columns,
+                         const std::string& what) {
+    ASSERT_TRUE(out.present) << what;
+    EXPECT_EQ(out.rows, rows) << what;
+    EXPECT_EQ(out.columns, columns) << what;
 }

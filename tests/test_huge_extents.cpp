@@ -30,6 +30,11 @@ const std::vector<valid_call>& valid_calls() {
         {"tarnisk", 1, {scalar(3), column({1, 2}), column({1, 3})}},
         {"kesmoraldel", 1, {matrix(2, 2, {1, 2, 3, 4}), column({1, 2}), scalar(2), scalar(1)}},
         {"kestrindel", 1, {matrix(2, 2, {1, 2, 3, 4}), column({1, 2}), scalar(2), scalar(1)}},
+        {"vantolum", 1, {array({2, 2, 2}, {1, 0, 0, 0, 0, 0, 0, 1}), row({1, 1})}},
+        {"orvenna", 3, {matrix(2, 2, {2, 1, 1, 3}), column({1, 2}), scalar(2), scalar(1), scalar(1e-10), scalar(5)}},
+        {"orvalis", 3, {matrix(2, 2, {2, 1, 1, 3}), column({1, 2}), scalar(2), scalar(1), scalar(1e-10), scalar(5)}},
+        {"kesmoral", 1, {array({2, 2, 2}, {1, 2, 3, 4, 0, 1, 1, 0}), row({2, 1})}},
+        {"kestrin", 1, {array({2, 2, 2}, {1, 2, 3, 4, 0, 1, 1, 0}), row({2, 1})}},
     };
     return calls;
 }

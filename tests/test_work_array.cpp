@@ -38,3 +38,13 @@ TEST(WorkArray, OverflowingOrUnobtainableSizesThrow) {
     EXPECT_THROW(work_array<std::int32_t>(INT64_MAX), allocation_failure);
     EXPECT_THROW(work_array<binary128>(big * 16), allocation_failure);             // 2^48 bytes cannot be had
 }
+
+TEST(WorkArray, ZeroFilledArraysHoldPositiveZerosAndFailAlike) {
+    work_array<binary128> a(zero_filled, 3, 2, 2);
+    EXPECT_EQ(a.size(), 12);
+    for (std::ptrdiff_t e = 0; e < a.size(); ++e) EXPECT_EQ(bits(to_double(a.data()[e])), bits(0.0));
+    EXPECT_EQ(work_array<binary128>(zero_filled, -1, 4).size(), 0);
+    const std::int64_t big = std::int64_t{1} << 40;
+    EXPECT_THROW(work_array<binary128>(zero_filled, big, big), allocation_failure);
+    EXPECT_THROW(work_array<binary128>(zero_filled, big * 16), allocation_failure);
+}

@@ -26,5 +26,14 @@ for r = rows
   check_nan_or_empty(['kesmoraldel' tag], kesmoraldel(z, 1, 2, 1));
   check_nan_or_empty(['kestrindel' tag], kestrindel(z, 1, 2, 1));
   check_nan_or_empty(['kesmoraldel b' tag], kesmoraldel(1, z, 2, 1));
+  check_nan_or_empty(['vantolum' tag], vantolum(z, 1));
+  check_nan_or_empty(['vantolum K' tag], vantolum(zeros(1, 0, r), 1));
+  check_nan_or_empty(['vantolum m' tag], vantolum(cat(3, 1, 1), z));
+  check_nan_or_empty(['kesmoral' tag], kesmoral(z, 2));
+  check_nan_or_empty(['kesmoral n' tag], kesmoral(zeros(1, 0, r), 1));
+  check_nan_or_empty(['kesmoral k' tag], kesmoral(cat(3, 1, 1), z));
+  check_nan_or_empty(['kestrin' tag], kestrin(z, 2));
+  check_nan_or_empty(['kestrin n' tag], kestrin(zeros(1, 0, r), 1));
+  check_nan_or_empty(['kestrin k' tag], kestrin(cat(3, 1, 1), z));
 end
 finish_checks('huge_extents');

@@ -24,6 +24,127 @@ constexpr std::uint64_t fraction_mask_hi = hidden_bit_hi - 1;
 
 }  // namespace
 
+binary128 binary128::nan_result(binary128 x, binary128 y, bool right_on_equal_fractions) {
+    binary128 pick = is_nan(x) ? x : y;
+    if (is_nan(x) && is_nan(y)) {
+        const bool x_quiet = (x.hi_ & quiet_bit) != 0, y_quiet = (y.hi_ & quiet_bit) != 0;
+        const u128 x_fraction = binary128_words::make(x.hi_ & fraction_mask_hi, x.lo_);
+        const u128 y_fraction = binary128_words::make(y.hi_ & fraction_mask_hi, y.lo_);
+        const bool right = x_quiet != y_quiet          ? y_quiet
+                           : x_fraction == y_fraction ? right_on_equal_fractions
+                                                      : x_fraction < y_fraction;
+        if (right) pick = y;
+    }
+    pick.hi_ |= quiet_bit;
+    return pick;
+}
+
+// a + b (a - b when flip is the sign bit) where a or b is an infinity or a NaN.
+binary128 binary128::sum_of_non_finite(std::uint64_t a_hi, std::uint64_t a_lo, std::uint64_t b_hi,
+                                       std::uint64_t b_lo, std::uint64_t flip) {
+    const binary128 a(bits_tag{}, a_hi, a_lo), b(bits_tag{}, b_hi, b_lo);
+    if (is_nan(a) || is_nan(b)) return nan_result(a, b, flip != 0);
+    const binary128 addend(bits_tag{}, b.hi_ ^ flip, b.lo_);
+    const bool a_infinite = magnitude(a) == infinity_magnitude();
+    if (a_infinite && magnitude(b) == infinity_magnitude())
+        return ((a.hi_ ^ addend.hi_) & sign_bit) != 0 ? binary128(bits_tag{}, default_nan_hi, 0) : a;  // inf - inf
+    return a_infinite ? a : addend;
+}
+
+// a * b where a or b is an infinity or a NaN.
+binary128 binary128::product_of_non_finite(std::uint64_t a_hi, std::uint64_t a_lo, std::uint64_t b_hi,
+                                           std::uint64_t b_lo) {
+    const binary128 a(bits_tag{}, a_hi, a_lo), b(bits_tag{}, b_hi, b_lo);
+    if (is_nan(a) || is_nan(b)) return nan_result(a, b, false);
+    if (is_zero_magnitude(a) || is_zero_magnitude(b)) return binary128(bits_tag{}, default_nan_hi, 0);  // 0 * inf
+    return binary128(bits_tag{}, ((a.hi_ ^ b.hi_) & sign_bit) | (std::uint64_t{0x7fff} << 48), 0);
+}
+
+// a + b (a - b when flip is the sign bit) for every pair of operands.
+binary128 binary128::general_sum(std::uint64_t a_hi, std::uint64_t a_lo, std::uint64_t b_hi_given,
+                                 std::uint64_t b_lo, std::uint64_t flip) {
+    using namespace binary128_words;
+    const binary128 a(bits_tag{}, a_hi, a_lo), b(bits_tag{}, b_hi_given, b_lo);
+    const std::uint64_t b_hi = b.hi_ ^ flip;
+    if (non_finite(a.hi_) || non_finite(b.hi_)) [[unlikely]]
+        return sum_of_non_finite(a.hi_, a.lo_, b.hi_, b.lo_, flip);
+    // Order by magnitude (the encoding of a magnitude is monotonic): |x| >= |y|.
+    const std::uint64_t a_mag_hi = a.hi_ & ~sign_bit, b_mag_hi = b_hi & ~sign_bit;
+    const std::uint64_t swap = mask_of(make(a_mag_hi, a.lo_) < make(b_mag_hi, b.lo_));
+    const std::uint64_t swap_hi = (a_mag_hi ^ b_mag_hi) & swap, swap_lo = (a.lo_ ^ b.lo_) & swap;
+    const std::uint64_t x_hi = a_mag_hi ^ swap_hi, x_lo = a.lo_ ^ swap_lo;
+    const std::uint64_t y_hi = b_mag_hi ^ swap_hi, y_lo = b.lo_ ^ swap_lo;
+    const std::uint64_t sign = ((a.hi_ & ~swap) | (b_hi & swap)) & sign_bit;
+    const bool subtract = ((a.hi_ ^ b_hi) & sign_bit) != 0;
+    // Significands with their leading bit at 2^115 (three extra bits); a
+    // subnormal has exponent 1 and no leading bit.
+    int ex = static_cast<int>(x_hi >> 48), ey = static_cast<int>(y_hi >> 48);
+    const u128 mx = make((x_hi & fraction_mask_hi) | (static_cast<std::uint64_t>(ex != 0) << 48), x_lo) << 3;
+    u128 my = make((y_hi & fraction_mask_hi) | (static_cast<std::uint64_t>(ey != 0) << 48), y_lo) << 3;
+    ex += ex == 0;
+    ey += ey == 0;
+    // my / 2^d, the bits shifted out jammed into the lowest one.
+    const int d = ex - ey > 120 ? 120 : ex - ey;
+    const u128 kept = my >> d;
+    my = kept | u128(static_cast<std::uint64_t>(!(kept << d == my)));
+    // mx + my or mx - my, below 2^117.
+    const std::uint64_t negate = mask_of(subtract);
+    const u128 m = mx + ((my ^ make(negate, negate)) + u128(negate & 1u));
+    if (!static_cast<bool>(m)) [[unlikely]]
+        return binary128(bits_tag{}, subtract ? 0 : sign, 0);  // an exact cancellation is +0
+    // The leading bit brought to 2^116, unless the result is subnormal.
+    int shift = leading_zeros(m) - 11;
+    if (shift > ex) shift = ex;
+    return rounded(sign, ex + 1 - shift, m << shift);
+}
+
+// a * b for every pair of operands.
+binary128 binary128::general_product(std::uint64_t a_hi, std::uint64_t a_lo, std::uint64_t b_hi,
+                                     std::uint64_t b_lo) {
+    using namespace binary128_words;
+    const binary128 a(bits_tag{}, a_hi, a_lo), b(bits_tag{}, b_hi, b_lo);
+    const std::uint64_t sign = (a.hi_ ^ b.hi_) & sign_bit;
+    int ea = static_cast<int>((a.hi_ >> 48) & 0x7fff), eb = static_cast<int>((b.hi_ >> 48) & 0x7fff);
+    if (ea == exponent_all_ones || eb == exponent_all_ones) [[unlikely]]
+        return product_of_non_finite(a.hi_, a.lo_, b.hi_, b.lo_);
+    u128 ma = make(a.hi_ & fraction_mask_hi, a.lo_), mb = make(b.hi_ & fraction_mask_hi, b.lo_);
+    if (ea == 0 || eb == 0) [[unlikely]] {
+        if (!static_cast<bool>(ma) && ea == 0) return binary128(bits_tag{}, sign, 0);
+        if (!static_cast<bool>(mb) && eb == 0) return binary128(bits_tag{}, sign, 0);
+        if (ea == 0) {  // a subnormal: its leading bit brought to 2^112
+            const int shift = leading_zeros(ma) - 15;
+            ma = ma << shift;
+            ea = 1 - shift;
+        }
+        if (eb == 0) {
+            const int shift = leading_zeros(mb) - 15;
+            mb = mb << shift;
+            eb = 1 - shift;
+        }
+    }
+    const std::uint64_t ah = high(ma) | (std::uint64_t{1} << 48), al = low(ma);
+    const std::uint64_t bh = high(mb) | (std::uint64_t{1} << 48), bl = low(mb);
+    // The product P in [2^224, 2^226) as top * 2^128 + p1 * 2^64 + p0.
+    const u128 ll = full_product(al, bl);
+    const u128 middle = full_product(al, bh) + full_product(ah, bl) + u128(high(ll));
+    const u128 top = full_product(ah, bh) + u128(high(middle));
+    const std::uint64_t p1 = low(middle), p0 = low(ll);
+    // m = P / 2^108 with the bits below jammed into the lowest one: in [2^116, 2^118),
+    // then halved (jamming) when it reached 2^117.
+    const bool lost = ((p1 & ((std::uint64_t{1} << 44) - 1)) | p0) != 0;
+    u128 m = (top << 20) | u128((p1 >> 44) | static_cast<std::uint64_t>(lost));
+    const int carry = static_cast<int>(high(m) >> 53);
+    m = (m >> carry) | (m & u128(static_cast<std::uint64_t>(carry)));
+    int e = ea + eb - exponent_bias + carry;
+    if (e < 1) [[unlikely]] {  // subnormal or zero result
+        const int d = 1 - e > 120 ? 120 : 1 - e;
+        const bool below = static_cast<bool>(m & ((u128(1u) << d) - u128(1u)));
+        m = (m >> d) | u128(static_cast<std::uint64_t>(below));
+        e = 1;
+    }
+    return rounded(sign, e, m);
+}
+
 binary128 square_root(binary128 x) {
     std::uint64_t half[2];
     static_assert(sizeof half == sizeof x);

@@ -1,8 +1,8 @@
 #include "tests/exact.hpp"
 
 #include <gtest/gtest.h>
-#define MPFR_WANT_FLOAT128
-#include <mpfr.h>
+
+#include "tests/mpfr_binary128.hpp"
 
 #include <cstdio>
 #include <cstring>

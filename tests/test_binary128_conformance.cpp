@@ -9,12 +9,7 @@
 // fixed seed, so a failure is reproducible.
 #include <gtest/gtest.h>
 
-#include <stdint.h>  // before mpfr.h, for the intmax_t conversions
-
-#define MPFR_WANT_FLOAT128
-#define _Float128 __float128  // GCC 12's C++ knows the type only as __float128
-#include <mpfr.h>
-#undef _Float128
+#include "tests/mpfr_binary128.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -30,117 +25,12 @@
 #include <vector>
 
 #include "numeric/binary128.hpp"
+#include "tests/binary128_operands.hpp"
 #include "tests/exact.hpp"
 
 namespace {
 
-// ---- binary128 by its bits -------------------------------------------------
-
-struct pattern {
-    std::uint64_t hi, lo;  // hi: sign, 15 exponent bits, top 48 fraction bits
-};
-
-pattern bits128(binary128 x) {
-    std::uint64_t half[2];
-    std::memcpy(half, &x, sizeof x);  // little-endian: low half first
-    return {half[1], half[0]};
-}
-
-binary128 from_bits(std::uint64_t hi, std::uint64_t lo) {
-    const std::uint64_t half[2] = {lo, hi};
-    binary128 x;
-    std::memcpy(&x, half, sizeof x);
-    return x;
-}
-
-constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
-constexpr int bias = 16383;
-constexpr int exponent_field_max = 0x7fff;
-
-std::uint64_t high_of(int biased_exponent, std::uint64_t fraction_hi) {
-    return (static_cast<std::uint64_t>(biased_exponent) << 48) | (fraction_hi & ((std::uint64_t{1} << 48) - 1));
-}
-
-bool is_nan(binary128 x) { return x != x; }
-bool is_finite(binary128 x) { return !is_nan(x - x); }
-
-std::string text(binary128 x) {
-    const pattern p = bits128(x);
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%016llx%016llx", static_cast<unsigned long long>(p.hi),
-                  static_cast<unsigned long long>(p.lo));
-    return buffer;
-}
-
-// Equal bit for bit, or both NaN (MPFR's NaN carries no sign or payload).
-bool same(binary128 got, binary128 want) {
-    if (is_nan(want)) return is_nan(got);
-    const pattern a = bits128(got), b = bits128(want);
-    return a.hi == b.hi && a.lo == b.lo;
-}
-
-// 2^e for -16494 <= e <= 16383, subnormal below 2^-16382.
-binary128 power_of_two(int e) {
-    if (e >= 1 - bias) return from_bits(high_of(e + bias, 0), 0);
-    const int position = e + bias - 1 + 112;  // bit of the subnormal fraction, 0 .. 111
-    return position >= 64 ? from_bits(std::uint64_t{1} << (position - 64), 0)
-                          : from_bits(0, std::uint64_t{1} << position);
-}
-
-const binary128 smallest_subnormal = from_bits(0, 1);
-const binary128 largest_subnormal = from_bits((std::uint64_t{1} << 48) - 1, ~std::uint64_t{0});
-const binary128 smallest_normal = from_bits(high_of(1, 0), 0);
-const binary128 largest_finite = from_bits(high_of(exponent_field_max - 1, ~std::uint64_t{0}), ~std::uint64_t{0});
-const binary128 infinity = from_bits(high_of(exponent_field_max, 0), 0);
-const binary128 quiet_nan = from_bits(high_of(exponent_field_max, std::uint64_t{1} << 47), 0);
-const binary128 signalling_nan = from_bits(high_of(exponent_field_max, 0), 1);
-
-// The next binary128 above and below a positive finite x, by its bits.
-binary128 next_up(binary128 x) {
-    pattern p = bits128(x);
-    if (++p.lo == 0) ++p.hi;
-    return from_bits(p.hi, p.lo);
-}
-binary128 next_down(binary128 x) {
-    pattern p = bits128(x);
-    if (p.lo-- == 0) --p.hi;
-    return from_bits(p.hi, p.lo);
-}
-
-// ---- random operands -------------------------------------------------------
-
-struct operands {
-    std::mt19937_64 engine;
-    explicit operands(std::uint64_t seed) : engine(seed) {}
-
-    std::uint64_t word() { return engine(); }
-    int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine); }
-
-    // A finite value with the given biased exponent (0: subnormal or zero), random fraction and sign.
-    binary128 with_exponent(int biased, bool any_sign) {
-        std::uint64_t hi = high_of(biased, word());
-        if (any_sign && (word() & 1)) hi |= sign_bit;
-        return from_bits(hi, word());
-    }
-    // A random bit pattern of a finite value: uniform over the exponent field.
-    binary128 finite(bool any_sign) { return with_exponent(uniform(0, exponent_field_max - 1), any_sign); }
-    // A subnormal with a random number of leading zero fraction bits, so that
-    // every magnitude from the smallest subnormal up is met.
-    binary128 subnormal(bool any_sign) {
-        const int shift = uniform(0, 111);
-        std::uint64_t hi = word() & ((std::uint64_t{1} << 48) - 1), lo = word();
-        if (shift >= 64) {
-            lo = hi >> (shift - 64);
-            hi = 0;
-        } else if (shift > 0) {
-            lo = (lo >> shift) | (hi << (64 - shift));
-            hi >>= shift;
-        }
-        if (hi == 0 && lo == 0) lo = 1;
-        if (any_sign && (word() & 1)) hi |= sign_bit;
-        return from_bits(hi, lo);
-    }
-};
+using namespace binary128_operands;
 
 // ---- MPFR in a binary format's exponent range ------------------------------
 
@@ -333,46 +223,6 @@ TEST(SquareRoot, SpecialValues) {
 
 // ---- the compiler's arithmetic ---------------------------------------------
 
-// Pairs of operands: random bit patterns over the whole range, pairs of
-// nearby exponents (where addition cancels and rounds), subnormals with
-// subnormals and small normals, and products near the subnormal range.
-std::vector<std::pair<binary128, binary128>> operand_pairs(std::uint64_t seed, int count) {
-    operands random(seed);
-    std::vector<std::pair<binary128, binary128>> pairs;
-    pairs.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        binary128 a = 0, b = 0;
-        switch (i % 4) {
-            case 0:
-                a = random.finite(true);
-                b = random.finite(true);
-                break;
-            case 1: {
-                const int e = random.uniform(1, exponent_field_max - 1);
-                a = random.with_exponent(e, true);
-                b = random.with_exponent(std::clamp(e + random.uniform(-120, 120), 0, exponent_field_max - 1), true);
-                break;
-            }
-            case 2:
-                a = random.subnormal(true);
-                b = (i & 4) ? random.subnormal(true) : random.with_exponent(random.uniform(0, 200), true);
-                break;
-            case 3: {  // a * b and a / b land around the smallest normal
-                const int e = random.uniform(1, exponent_field_max - 1);
-                a = random.with_exponent(e, true);
-                const int target = random.uniform(-130, 10);  // biased exponent of the result
-                const int product = std::clamp(target - e + bias, 0, exponent_field_max - 1);
-                const int quotient = std::clamp(e - target + bias, 0, exponent_field_max - 1);
-                b = random.with_exponent((i & 4) ? product : quotient, true);
-                break;
-            }
-        }
-        if (i & 8) std::swap(a, b);
-        pairs.emplace_back(a, b);
-    }
-    return pairs;
-}
-
 TEST(Arithmetic, AgreesWithMpfrOnRandomOperands) {
     const auto pairs = operand_pairs(128, 100000);
     auto range = binary128_range();
@@ -400,6 +250,104 @@ TEST(Arithmetic, AgreesWithMpfrOnSpecialOperands) {
                 EXPECT_TRUE(same(ours(op, a, b), mpfr_result(op, a, b)))
                     << text(a) << " " << name_of(op) << " " << text(b) << " = " << text(ours(op, a, b))
                     << ", MPFR " << text(mpfr_result(op, a, b));
+}
+
+// ---- our + - * on a million pairs per operation ----------------------------
+
+// Our result of a op b against MPFR's, bit for bit; a NaN result (MPFR's NaN
+// carries no sign or payload) against libgcc's, bit for bit.  Returns the
+// number of differences.
+int differences_from_references(const std::vector<std::pair<binary128, binary128>>& pairs, char op) {
+    auto range = binary128_range();
+    const operation mpfr_op = op == '+' ? operation::add : op == '-' ? operation::subtract : operation::multiply;
+    int differences = 0;
+    for (const auto& [a, b] : pairs) {
+        const binary128 got = our_result(op, a, b), value = mpfr_result(mpfr_op, a, b);
+        const binary128 want = is_nan(value) ? libgcc_result(op, a, b) : value;
+        const pattern g = bits128(got), w = bits128(want);
+        if ((g.hi != w.hi || g.lo != w.lo || is_nan(want) != is_nan(value)) && ++differences <= 10)
+            ADD_FAILURE() << text(a) << " " << op << " " << text(b) << " = " << text(got) << ", want " << text(want);
+    }
+    return differences;
+}
+
+TEST(OurArithmetic, AgreesWithMpfrOnAMillionPairsPerOperation) {
+    const auto pairs = sweep_pairs(20261227, 1000000);
+    const auto start = std::chrono::steady_clock::now();
+    for (const char op : {'+', '-', '*'}) EXPECT_EQ(differences_from_references(pairs, op), 0) << op;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("+ - * on %zu pairs each against MPFR: %.3f s\n", pairs.size(), seconds);
+}
+
+TEST(OurArithmetic, AgreesWithMpfrOnEveryPairOfSpecialValues) {
+    const std::vector<binary128> values = special_values();
+    std::vector<std::pair<binary128, binary128>> pairs;
+    for (const binary128 a : values)
+        for (const binary128 b : values) pairs.emplace_back(a, b);
+    for (const char op : {'+', '-', '*'}) EXPECT_EQ(differences_from_references(pairs, op), 0) << op;
+}
+
+TEST(OurArithmetic, NaNResultsFollowOneRule) {
+    const binary128 one = 1;
+    const binary128 quiet = from_bits(high_of(exponent_field_max, (std::uint64_t{1} << 47) | 0x1234), 5);
+    const binary128 signalling = -from_bits(high_of(exponent_field_max, 0x777), 9);
+    const binary128 quieted = from_bits(sign_bit | high_of(exponent_field_max, (std::uint64_t{1} << 47) | 0x777), 9);
+    const binary128 other_signalling = from_bits(high_of(exponent_field_max, 0x55), 1);
+    const binary128 default_nan = from_bits(sign_bit | high_of(exponent_field_max, std::uint64_t{1} << 47), 0);
+    const struct {
+        binary128 got, want;
+        const char* what;
+    } cases[] = {
+        {quiet + one, quiet, "NaN + 1"},
+        {one - quiet, quiet, "1 - NaN keeps the NaN's sign"},
+        {-one * quiet, quiet, "-1 * NaN keeps the NaN's sign"},
+        {one + signalling, quieted, "a signalling NaN is quieted"},
+        {quiet + signalling, quiet, "a quiet NaN wins over a signalling one"},
+        {signalling - quiet, quiet, "... on either side"},
+        {other_signalling * signalling, quieted, "of two signalling NaN the larger fraction wins"},
+        {quiet_nan + quiet, quiet, "of two quiet NaN the larger fraction wins"},
+        {quiet * -quiet, quiet, "equal fractions: the left one of a product"},
+        {quiet + -quiet, quiet, "... and of a sum"},
+        {quiet - -quiet, -quiet, "... the right one of a difference"},
+        {infinity - infinity, default_nan, "inf - inf"},
+        {-infinity + infinity, default_nan, "-inf + inf"},
+        {binary128(0) * -infinity, default_nan, "0 * -inf"},
+        {-quiet, from_bits(sign_bit | bits128(quiet).hi, bits128(quiet).lo), "negation flips the sign of a NaN"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bits128(c.got).hi, bits128(c.want).hi) << c.what << ": " << text(c.got);
+        EXPECT_EQ(bits128(c.got).lo, bits128(c.want).lo) << c.what << ": " << text(c.got);
+    }
+}
+
+TEST(OurArithmetic, ComparisonsAgreeWithLibgcc) {
+    std::vector<std::pair<binary128, binary128>> pairs = sweep_pairs(9, 200000);
+    const std::vector<binary128> values = special_values();
+    for (const binary128 a : values)
+        for (const binary128 b : values) pairs.emplace_back(a, b);
+    for (const binary128 a : values) pairs.emplace_back(a, a);
+    int differences = 0;
+    for (const auto& [a, b] : pairs) {
+        const __float128 x = static_cast<__float128>(a), y = static_cast<__float128>(b);
+        const bool ours[] = {a == b, a != b, a < b, a <= b, a > b, a >= b, greater(a, b)};
+        const bool theirs[] = {x == y, x != y, x < y, x <= y, x > y, x >= y, x > y};
+        for (int k = 0; k < 7; ++k)
+            if (ours[k] != theirs[k] && ++differences <= 10)
+                ADD_FAILURE() << text(a) << " vs " << text(b) << ": comparison " << k;
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+TEST(OurArithmetic, CompoundAssignmentsAreTheOperations) {
+    const auto pairs = sweep_pairs(11, 12000);
+    for (const auto& [a, b] : pairs) {
+        binary128 s = a, d = a, p = a, q = a;
+        s += b;
+        d -= b;
+        p *= b;
+        q /= b;
+        EXPECT_TRUE(same(s, a + b) && same(d, a - b) && same(p, a * b) && same(q, a / b)) << text(a) << " " << text(b);
+    }
 }
 
 // ---- conversions -----------------------------------------------------------
@@ -451,6 +399,35 @@ TEST(Conversion, IntegersToBinary128AreExact) {
             ADD_FAILURE() << "int32 " << n;
     }
     EXPECT_EQ(differences, 0);
+}
+
+TEST(Conversion, NaNDoublesAndUnsignedIntegers) {
+    // A NaN double becomes the quieted NaN with its payload, as libgcc converts it.
+    std::mt19937_64 engine(7);
+    for (int i = 0; i < 10000; ++i) {
+        std::uint64_t b = (engine() | (std::uint64_t{0x7ff} << 52)) & ~(i % 2 ? sign_bit : 0);
+        if ((b & ((std::uint64_t{1} << 52) - 1)) == 0) b |= 1;
+        double d;
+        std::memcpy(&d, &b, sizeof d);
+        const binary128 got = to_binary128(d), want = binary128(static_cast<__float128>(d));
+        EXPECT_TRUE(bits128(got).hi == bits128(want).hi && bits128(got).lo == bits128(want).lo) << bits_text(d);
+    }
+    // Unsigned and narrow integers convert exactly, as binary128(n) does for every integer type.
+    auto range = binary128_range();
+    std::vector<std::uint64_t> values = {0, 1, UINT32_MAX, std::uint64_t{UINT32_MAX} + 1, UINT64_MAX, UINT64_MAX - 1,
+                                         std::uint64_t{1} << 63};
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint64_t w = engine();
+        values.push_back(w >> (w & 63));
+    }
+    for (const std::uint64_t n : values) {
+        number r;
+        EXPECT_EQ(mpfr_set_uj(r, n, MPFR_RNDN), 0);
+        EXPECT_TRUE(same(binary128(n), mpfr_get_float128(r, MPFR_RNDN))) << n;
+    }
+    EXPECT_TRUE(same(binary128(static_cast<unsigned char>(200)), 200));
+    EXPECT_TRUE(same(binary128(static_cast<short>(-300)), -300));
+    EXPECT_EQ(bits128(binary128(0)).hi, 0u);  // +0, not -0
 }
 
 TEST(Conversion, Binary128ToDoubleRoundsToNearestEven) {

@@ -86,4 +86,10 @@ function(windows_stand_ins)
               ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/mexfunction.def)
   set_target_properties(runtime_sample PROPERTIES PREFIX "" SUFFIX ${MEX_SUFFIX}
                         LIBRARY_OUTPUT_DIRECTORY ${WINDOWS_STAND_IN_DIR}/samples)
+
+  # Our binary128 arithmetic beside libgcc's in this width.
+  add_executable(binary128_against_libgcc ${CMAKE_SOURCE_DIR}/tests/windows/binary128_against_libgcc.cpp)
+  target_link_libraries(binary128_against_libgcc PRIVATE numeric)
+  target_link_options(binary128_against_libgcc PRIVATE ${windows_static_runtime})
+  set_target_properties(binary128_against_libgcc PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WINDOWS_STAND_IN_DIR})
 endfunction()

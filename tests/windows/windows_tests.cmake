@@ -93,3 +93,12 @@ add_test(NAME linux_dsyev_values
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_cases.sh linux ${CMAKE_BINARY_DIR}/cases/dsyev-values-linux.txt
                  $<TARGET_FILE:dsyev_cases> values)
 set_tests_properties(linux_dsyev_values PROPERTIES FIXTURES_SETUP linux_dsyev_values)
+
+# Our binary128 + - *, comparisons and conversions beside libgcc's __float128
+# in each width, bit for bit (tests/windows/binary128_against_libgcc.cpp).
+foreach(width ${WINDOWS_WIDTHS})
+  add_test(NAME wine_${width}_binary128_against_libgcc
+           COMMAND ${WINE} ${CMAKE_BINARY_DIR}/windows/stand-ins/${width}/binary128_against_libgcc.exe)
+  set_tests_properties(wine_${width}_binary128_against_libgcc PROPERTIES ENVIRONMENT "${wine_environment}"
+                       FIXTURES_REQUIRED wine_prefix)
+endforeach()

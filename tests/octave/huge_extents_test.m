@@ -35,5 +35,11 @@ for r = rows
   check_nan_or_empty(['kestrin' tag], kestrin(z, 2));
   check_nan_or_empty(['kestrin n' tag], kestrin(zeros(1, 0, r), 1));
   check_nan_or_empty(['kestrin k' tag], kestrin(cat(3, 1, 1), z));
+  [v, e, n] = orvenna(z, 1, 2, 1, 1e-10, 5);
+  check_nan_or_empty(['orvenna' tag], [v e n]);
+  [v, e, n] = orvalis(z, 1, 2, 1, 1e-10, 5);
+  check_nan_or_empty(['orvalis' tag], [v e n]);
+  [v, e, n] = orvenna([2 1; 1 3], z, 2, 1, 1e-10, 5);
+  check_nan_or_empty(['orvenna b' tag], [v e n]);
 end
 finish_checks('huge_extents');

@@ -16,8 +16,11 @@ extern "C" MEX_EXPORT void MEXFUNCTION(const std::int32_t* nlhs, std::intptr_t* 
     pointer_width_frame call(nlhs, plhs, nrhs, prhs);
     const double* A = call.input_data(1);
     call.input_data(2);
-    std::int64_t input_dims[3] = {0, 0, 0};
-    const bool have_dims = call.dimensions(1, input_dims, 3);
+    // The whole dimension vector of A is copied (up to 8 entries, the most
+    // the frame copies); only entries 1 and 3 are used, entry 3 being 1 for a
+    // matrix.
+    std::int64_t input_dims[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    const bool have_dims = call.dimensions(1, input_dims, 8);
     double* y = call.create_scalar(1, 0.0);
 
     // n and K count in 32 bits; the n x n x K values of A read, in 64.

@@ -77,6 +77,8 @@ TEST(VantolumHost, Examples) {
         {"n = 0, K = 1: -0 for N >= 2", {matrix(0, 0, {}), scalar(2)}, -0.0},
         {"4-d: n x n x K x 2 is read as n x n x K",
          {array({2, 2, 2, 2}, {1, 0, 0, 0, 0, 0, 0, 1, 5, 5, 5, 5, 5, 5, 5, 5}), row({2, 2})}, 0.140625},
+        {"9-d: the dimensions past the third are not used",
+         {array({2, 2, 2, 1, 1, 1, 1, 1, 2}, {1, 0, 0, 0, 0, 0, 0, 1, 5, 5, 5, 5, 5, 5, 5, 5}), row({2, 2})}, 0.140625},
         {"K = 1: a zero coefficient is -0", {matrix(2, 2, diag({2, -2})), scalar(3)}, -0.0},
         {"K = 1, m = 1: a zero trace is +0", {matrix(2, 2, diag({2, -2})), scalar(1)}, 0},
         {"mirrored diagonals: exactly 0 from terms that are not", {stack(2, {diag({1, -1}), diag({1, 1})}), row({1, 1})}, 0},

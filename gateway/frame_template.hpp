@@ -161,9 +161,10 @@ template <size_names names>
 bool basic_gateway_frame<names>::integer_vector(int k, std::int32_t count, std::int32_t* values) {
     require(k, count);
     if (!ready()) return false;
-    if (count == 0) return true;
     try {
-        work_array<double> copied(count);
+        // The copy is made even for count 0, into a buffer of at least one
+        // double, so that every call reads the vector the same way.
+        work_array<double> copied(count > 0 ? count : 1);
         const std::intptr_t data = reinterpret_cast<std::intptr_t>(data_of(k));
         frame_detail::mx_calls<names>::copy_doubles(data, copied.data(), count);
         for (std::int32_t i = 1; i <= count; ++i) values[i - 1] = integer_parameter(copied(i));

@@ -29,8 +29,6 @@ void set_output_strides(work_array<std::int32_t>& output_strides, const std::int
 
 namespace {
 
-// True when x is finite and not zero, so that dividing by it takes a factor out.
-bool finite_nonzero(binary128 x) { return x != 0 && x - x == 0; }
 
 }  // namespace
 
@@ -60,7 +58,9 @@ void scalar_case(const binary128* a, const std::int32_t* orders, std::int32_t n,
     work_array<std::int32_t> divides(n), index_counter(n);
     for (std::int32_t i = 1; i <= n; ++i) {
         reset_power(i) = integer_power(a[i - 1], orders[i - 1]);
-        divides(i) = orders[i - 1] <= exact_factorials && finite_nonzero(reset_power(i));
+        // A zero power (a_i = 0, or a power that rounds to 0) would give 0/0;
+        // an infinite or NaN power divides as the arithmetic has it.
+        divides(i) = orders[i - 1] <= exact_factorials && reset_power(i) != 0;
         index_counter(i) = 0;
     }
 

@@ -41,12 +41,14 @@ void set_output_strides(work_array<std::int32_t>& output_strides, const std::int
 // brings its factor in: coef = (coef x a_i) / c_i.  The entry is h(|c|) x coef
 // with h(j) = (1/2)(3/2)...(j - 1/2).
 //
-// Where that reset cannot take the factor out (a_i^k_i is 0 or not finite,
-// as for a_i = 0, or k_i! is beyond 64 bits, k_i > 20), the running product
-// goes back to the value it held when digit i was last raised from 0: the
-// product of the other factors, which is what the closed form gives wherever
-// c_i = 0.  Entries with c_i >= 1 of a digit with a_i = 0 are then the zero
-// that (coef x 0) / c_i gives.
+// Where that reset cannot take the factor out (a_i^k_i is 0, as for a_i = 0,
+// or k_i! is beyond 64 bits, k_i > 20), the running product goes back to the
+// value it held when digit i was last raised from 0: the product of the other
+// factors, which is what the closed form gives wherever c_i = 0.  Entries with
+// c_i >= 1 of a digit with a_i = 0 are then the zero that (coef x 0) / c_i
+// gives.  An infinite or NaN a_i^k_i (k_i <= 20) is divided by like any other
+// value, so with a NaN or infinite a_i every entry from the first reset of
+// digit i on is NaN.
 void scalar_case(const binary128* a, const std::int32_t* orders, std::int32_t n, std::int32_t M,
                  work_array<binary128>& box_coefficients);
 

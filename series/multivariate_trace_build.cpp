@@ -58,7 +58,12 @@ void trace_build(const work_array<binary128>& matrices, std::int32_t p, std::int
             for (std::int32_t g = first; g <= last; ++g) {
                 const std::int32_t r = I(g, j);
                 if (r <= 0) continue;
-                const binary128 dot = row_dot(matrix(j), col, word_vectors.column(g - first + 1), p);
+                // The vector's entry is the left operand of each product.
+                const binary128* vector = word_vectors.column(g - first + 1);
+                const binary128* A_j = matrix(j);
+                binary128 dot = 0;
+                for (std::int32_t l = 1; l <= p; ++l)
+                    dot = dot + vector[l - 1] * A_j[static_cast<std::ptrdiff_t>(l - 1) * p + (col - 1)];
                 traces(base + r) = traces(base + r) + dot;
             }
     }

@@ -234,6 +234,36 @@ TEST(ScalarCase, ZeroEntriesAndOrdersAbove20GiveTheClosedForm) {
     }
 }
 
+TEST(ScalarCase, NaNAndInfiniteEntriesGoThroughTheRunningProduct) {
+    // A NaN or infinite a_i is divided out again at the reset of its digit like
+    // any other value, (coef x k_i!) / a_i^k_i: from there on every entry is
+    // NaN, those with c_i = 0 included.  A digit that is never reset keeps its
+    // infinities.
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const struct {
+        const char* what;
+        std::vector<double> a;
+        std::vector<std::int32_t> orders;
+        std::vector<double> box;
+    } cases[] = {
+        {"NaN first", {nan, 0.5}, {1, 1}, {1, nan, nan, nan}},
+        {"infinity first", {inf, 0.5}, {1, 1}, {1, inf, nan, nan}},
+        {"-infinity first, order 2", {-inf, 0.5}, {2, 1}, {1, -inf, inf, nan, nan, nan}},
+        {"-infinity last, never reset", {0.5, -inf}, {1, 1}, {1, 0.25, -inf, -inf}},
+    };
+    for (const routine run : {full, capped})
+        for (const auto& c : cases) {
+            const auto got = box_of(run, c.a, 1, c.orders);
+            ASSERT_EQ(got.size(), c.box.size()) << c.what;
+            for (std::size_t P = 0; P < got.size(); ++P) {
+                if (std::isnan(c.box[P]))
+                    EXPECT_TRUE(std::isnan(got[P])) << c.what << " entry " << P + 1;
+                else
+                    EXPECT_EQ(bits(got[P]), bits(c.box[P])) << c.what << " entry " << P + 1;
+            }
+        }
+}
+
 TEST(NMatrixTraces, ListOrderAndTheTopDegreeByDotProducts) {
     // Traces in list order.  The corner of K = (1, 1) is the sum over col of
     // the dot of row col of A_1 with A_2 e_col and then of row col of A_2 with

@@ -2,9 +2,11 @@
 // determinant coefficients capped at the matrix order, its paths beyond it,
 // the order of its terms, and agreement with exact arithmetic and with
 // multivariate_det_series_full (its examples run with those of the full road
-// in test_multivariate_det_series.cpp).
+// in test_multivariate_det_series.cpp); both roads bit for bit in binary128
+// against a plain restatement of their orders of operations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -68,6 +70,170 @@ std::vector<std::int32_t> digits_of(std::int32_t P, const std::vector<std::int32
     }
     return c;
 }
+
+// A plain restatement of both roads in binary128, with none of the routines'
+// machinery (no graded list, no ranks, no incremental positions): every
+// multi-index is a digit vector, every sum is taken over the box in a loop.
+struct plain_series {
+    std::int32_t p;
+    std::vector<std::int32_t> k;
+    std::vector<binary128> A;  // A_j(i, l) at (i - 1) + (l - 1) p + (j - 1) p^2
+    std::int32_t M = 1;
+
+    plain_series(const std::vector<double>& a, std::int32_t order, const std::vector<std::int32_t>& orders)
+        : p(order), k(orders), A(a.begin(), a.end()) {
+        for (std::int32_t o : k) M *= o + 1;
+    }
+    binary128 entry(std::int32_t j, std::int32_t i, std::int32_t l) const {
+        return A[(i - 1) + (l - 1) * p + (j - 1) * p * p];
+    }
+    std::int32_t position(const std::vector<std::int32_t>& c) const {
+        std::int32_t P = 1, stride = 1;
+        for (std::size_t l = 0; l < k.size(); ++l) {
+            P += c[l] * stride;
+            stride *= k[l] + 1;
+        }
+        return P;
+    }
+    static std::int32_t degree(const std::vector<std::int32_t>& c) {
+        std::int32_t s = 0;
+        for (std::int32_t x : c) s += x;
+        return s;
+    }
+    static bool below(const std::vector<std::int32_t>& b, const std::vector<std::int32_t>& c) {
+        for (std::size_t l = 0; l < c.size(); ++l)
+            if (b[l] > c[l]) return false;
+        return true;
+    }
+    static std::vector<std::int32_t> minus(std::vector<std::int32_t> c, const std::vector<std::int32_t>& b) {
+        for (std::size_t l = 0; l < c.size(); ++l) c[l] -= b[l];
+        return c;
+    }
+
+    // W(b) e_col: for |b| = 1 the column col of A_j; else from +0, for j
+    // ascending, the column-oriented product A_j (W(b - e_j) e_col) added.
+    std::vector<binary128> word_vector(std::vector<std::int32_t> b, std::int32_t col) const {
+        std::vector<binary128> w(p, binary128(0));
+        if (degree(b) == 1) {
+            const auto j = static_cast<std::int32_t>(std::find(b.begin(), b.end(), 1) - b.begin()) + 1;
+            for (std::int32_t i = 1; i <= p; ++i) w[i - 1] = entry(j, i, col);
+            return w;
+        }
+        for (std::int32_t j = 1; j <= static_cast<std::int32_t>(b.size()); ++j) {
+            if (b[j - 1] == 0) continue;
+            --b[j - 1];
+            const auto v = word_vector(b, col);
+            ++b[j - 1];
+            std::vector<binary128> t(p, binary128(0));
+            for (std::int32_t l = 1; l <= p; ++l)
+                for (std::int32_t i = 1; i <= p; ++i) t[i - 1] = t[i - 1] + entry(j, i, l) * v[l - 1];
+            for (std::int32_t i = 0; i < p; ++i) w[i] = w[i] + t[i];
+        }
+        return w;
+    }
+    // tr W(b) of a list of top degree L: the diagonal from +0 at degree 1;
+    // below L the col-th components for col ascending; at L, for col
+    // ascending and j ascending, the dot of the vector of b - e_j with row col
+    // of A_j.
+    binary128 trace(std::vector<std::int32_t> b, std::int32_t L) const {
+        binary128 t = 0;
+        const std::int32_t d = degree(b);
+        if (d == 1) {
+            const auto j = static_cast<std::int32_t>(std::find(b.begin(), b.end(), 1) - b.begin()) + 1;
+            for (std::int32_t i = 1; i <= p; ++i) t = t + entry(j, i, i);
+            return t;
+        }
+        for (std::int32_t col = 1; col <= p; ++col) {
+            if (d < L) {
+                t = t + word_vector(b, col)[col - 1];
+                continue;
+            }
+            for (std::int32_t j = 1; j <= static_cast<std::int32_t>(b.size()); ++j) {
+                if (b[j - 1] == 0) continue;
+                --b[j - 1];
+                const auto v = word_vector(b, col);
+                ++b[j - 1];
+                binary128 dot = 0;
+                for (std::int32_t l = 1; l <= p; ++l) dot = dot + v[l - 1] * entry(j, col, l);
+                t = t + dot;
+            }
+        }
+        return t;
+    }
+    std::vector<std::vector<std::int32_t>> box() const {
+        std::vector<std::vector<std::int32_t>> all;
+        for (std::int32_t P = 1; P <= M; ++P) all.push_back(digits_of(P, k));
+        return all;
+    }
+
+    // d(c) = (tr W(c) + sum over 0 < b < c in box order of d(b) tr W(c - b)) / 2|c|.
+    std::vector<binary128> full_road() const {
+        const auto all = box();
+        std::vector<binary128> tr(M + 1), d(M + 1);
+        for (std::int32_t P = 2; P <= M; ++P) tr[P] = trace(all[P - 1], degree(k));
+        d[1] = 1;
+        for (std::int32_t P = 2; P <= M; ++P) {
+            const auto& c = all[P - 1];
+            binary128 acc = tr[P];
+            for (std::int32_t Q = 2; Q < P; ++Q)
+                if (below(all[Q - 1], c)) acc = acc + d[Q] * tr[position(minus(c, all[Q - 1]))];
+            d[P] = acc / binary128(2 * degree(c));
+        }
+        return std::vector<binary128>(d.begin() + 1, d.end());
+    }
+
+    // Caps K_i = min(k_i, p), L = min(K_1 + .. + K_n, p); up to degree p the
+    // Newton identity and the convolution with the trace of c last; beyond
+    // it the Euler-operator terms of the b with 0 < b <= c, |b| <= p, in
+    // graded order when c reaches every cap, else in box order.
+    std::vector<binary128> capped_road() const {
+        const auto all = box();
+        std::vector<std::int32_t> K;
+        std::int32_t L = 0;
+        for (std::int32_t o : k) {
+            K.push_back(std::min(o, p));
+            L += K.back();
+        }
+        L = std::min(L, p);
+        std::vector<binary128> tr(M + 1), U(M + 1), d(M + 1);
+        std::vector<std::vector<std::int32_t>> list;  // graded order
+        for (const auto& b : all)
+            if (degree(b) >= 1 && degree(b) <= L && below(b, K)) list.push_back(b);
+        std::sort(list.begin(), list.end(), [](const auto& x, const auto& y) {
+            if (degree(x) != degree(y)) return degree(x) < degree(y);
+            return std::lexicographical_compare(y.rbegin(), y.rend(), x.rbegin(), x.rend());
+        });
+        for (const auto& b : list) tr[position(b)] = trace(b, L);
+        U[1] = d[1] = 1;
+        for (std::int32_t P = 2; P <= M; ++P) {
+            const auto& c = all[P - 1];
+            const std::int32_t n_c = degree(c);
+            if (n_c <= p) {
+                for (std::int32_t Q = 2; Q < P; ++Q) {
+                    if (!below(all[Q - 1], c)) continue;
+                    const binary128 t = tr[position(minus(c, all[Q - 1]))];
+                    U[P] = U[P] - t * U[Q];
+                    d[P] = d[P] + t * d[Q];
+                }
+                U[P] = (U[P] - tr[P]) / binary128(n_c);
+                d[P] = (d[P] + tr[P]) / binary128(2 * n_c);
+                continue;
+            }
+            auto term = [&](const std::vector<std::int32_t>& b) {
+                const std::int32_t Q = position(b);
+                const binary128 weight = binary128(degree(b)) / binary128(2 * n_c) - binary128(1);
+                d[P] = d[P] + (d[position(minus(c, b))] * U[Q]) * weight;
+            };
+            if (below(K, c)) {
+                for (const auto& b : list) term(b);
+            } else {
+                for (std::int32_t Q = 2; Q < P; ++Q)
+                    if (below(all[Q - 1], c) && degree(all[Q - 1]) <= p) term(all[Q - 1]);
+            }
+        }
+        return std::vector<binary128>(d.begin() + 1, d.end());
+    }
+};
 
 const std::vector<double> two_diagonal = {0.5, 0, 0, 0.25, -0.5, 0, 0, 0.5};  // diag(0.5, 0.25), diag(-0.5, 0.5)
 
@@ -246,5 +412,34 @@ TEST(MultivariateDetSeriesCapped, AgreesWithTheFullRoadToRounding) {
         for (double x : want) scale = std::max(scale, std::abs(x));
         for (std::size_t P = 0; P < want.size(); ++P)
             EXPECT_LE(std::abs(got[P] - want[P]), 1e-14 * scale) << "trial " << trial << " entry " << P + 1;
+    }
+}
+
+TEST(MultivariateDetSeriesCapped, BothRoadsFollowTheirOrderOfOperationsInBinary128) {
+    // Random inexact matrices, where a changed association or a term taken in
+    // another order moves the binary128 values: both routines give the bits
+    // of the plain restatement, orders above p and orders 0 among them.
+    const struct {
+        std::int32_t p;
+        std::vector<std::int32_t> orders;
+    } shapes[] = {{2, {5}}, {3, {4}}, {2, {3, 4}}, {3, {2, 3}}, {4, {2, 2}}, {2, {2, 1, 3}},
+                  {3, {1, 2, 2}}, {2, {1, 2, 1, 2}}, {3, {0, 4, 1}}, {2, {2, 0, 2}}};
+    std::mt19937 generator(41);
+    for (const auto& shape : shapes) {
+        std::uniform_real_distribution<double> entry(-1.0 / shape.p, 1.0 / shape.p);
+        std::vector<double> A(static_cast<std::size_t>(shape.p) * shape.p * shape.orders.size());
+        for (double& x : A) x = entry(generator);
+        const plain_series plain(A, shape.p, shape.orders);
+        const auto n = static_cast<std::int32_t>(shape.orders.size());
+        const std::int32_t input_dims[3] = {shape.p, shape.p, n};
+        work_array<binary128> full_box(plain.M), capped_box(plain.M);
+        full_box_coefficients(full_box, A.data(), shape.orders.data(), input_dims, n);
+        capped_box_coefficients(capped_box, A.data(), shape.orders.data(), input_dims, n, nullptr);
+        const auto want_full = plain.full_road(), want_capped = plain.capped_road();
+        const std::string what = "p = " + std::to_string(shape.p) + ", n = " + std::to_string(n);
+        for (std::int32_t P = 1; P <= plain.M; ++P) {
+            EXPECT_TRUE(same_bits(full_box(P), want_full[P - 1])) << what << ", full, position " << P;
+            EXPECT_TRUE(same_bits(capped_box(P), want_capped[P - 1])) << what << ", capped, position " << P;
+        }
     }
 }

@@ -73,16 +73,16 @@ bool fixed_by_division(binary128 x) { return x == 0 || !(absolute(x) < infinity)
 binary128 prefactor_denominator(binary128 prefactor, std::int64_t m, std::int32_t p, std::int32_t q, binary128 beta) {
     std::int64_t n = std::int64_t{2 * p - 2} + m;  // m + 2p - 2j for j = 1
     for (std::int32_t j = 1; j <= q; ++j, n -= 2) {
+        // A NaN stays the same NaN, sign included, whatever it is divided by.
+        if (prefactor != prefactor) return prefactor;
         // Past q = m/2 + p the moment does not exist and every further factor
-        // n beta has n < 0.  Once P is 0, infinite or NaN, such a factor
-        // (finite, nonzero) can only flip its sign, and does when beta > 0:
-        // the rest of a large q is counted instead of divided, to the same bits.
-        // A NaN stays NaN whatever it is divided by.
+        // n beta has n < 0.  Once P is 0 or infinite, such a factor (finite,
+        // nonzero) can only flip its sign, and does when beta > 0: the rest of
+        // a large q is counted instead of divided, to the same bits.
         if (n < 0 && fixed_by_division(prefactor) && !(absolute(beta) == 0) && absolute(beta) < infinity) {
             if (beta > 0 && (q - j + 1) % 2 == 1) prefactor = -prefactor;
             return prefactor;
         }
-        if (prefactor != prefactor) return prefactor;
         prefactor = prefactor / (to_binary128(n) * beta);
     }
     return prefactor;

@@ -281,15 +281,21 @@ TEST(RatioMomentFrame, LargeQIsCountedToTheSameBits) {
         int p;
         double beta;
     } cases[] = {{4, 1, 1.0}, {3, 2, 0.75}, {5, 0, 1e-300}, {2, 3, 1e300}, {6, 2, -0.5}, {1, 0, 3.0}};
+    // The numerator may itself be NaN (0/0 where a factor is 0 after P
+    // underflowed): a division keeps the NaN's sign, so counting must not flip it.
+    const binary128 nan = to_binary128(std::numeric_limits<double>::quiet_NaN());
+    const binary128 starts[] = {12.5, nan, -nan, 0, -1e-300};
     for (const auto& t : cases)
-        for (int q : {0, 1, 2, 3, 4, 5, 6, 7, 50, 51, 4000, 4001, 9000, 9001}) {
-            const binary128 beta = t.beta;
-            binary128 want = 12.5;
-            std::int64_t n = 2 * t.p - 2 + t.m;
-            for (int j = 1; j <= q; ++j, n -= 2) want = want / (to_binary128(n) * beta);
-            expect_same(prefactor_denominator(12.5, t.m, t.p, q, beta), want,
-                        "m = " + std::to_string(t.m) + ", p = " + std::to_string(t.p) + ", q = " + std::to_string(q));
-        }
+        for (const binary128 start : starts)
+            for (int q : {0, 1, 2, 3, 4, 5, 6, 7, 50, 51, 4000, 4001, 9000, 9001}) {
+                const binary128 beta = t.beta;
+                binary128 want = start;
+                std::int64_t n = 2 * t.p - 2 + t.m;
+                for (int j = 1; j <= q; ++j, n -= 2) want = want / (to_binary128(n) * beta);
+                expect_same(prefactor_denominator(start, t.m, t.p, q, beta), want,
+                            "m = " + std::to_string(t.m) + ", p = " + std::to_string(t.p) +
+                                ", q = " + std::to_string(q) + ", P = " + std::to_string(static_cast<double>(start)));
+            }
     // And q near the 32-bit limit takes no time: the moment does not exist.
     const moment huge = orvenna_routine({2, 1, 1, 3}, {1, 2}, 2, 2147483000, 1e-10, 0);
     EXPECT_TRUE(std::isinf(huge.value) || std::isnan(huge.value) || huge.value == 0);

@@ -4,7 +4,7 @@
 
 bool ratio_moment_supported(std::int64_t m, std::int32_t p, std::int32_t q, std::int32_t max_order) {
     constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
-    if (m < 1 || m > limit || p < 0 || q < 0 || max_order < 0) return false;
+    if (m < 1 || m > limit || p < 0 || max_order < 0) return false;
     return 2 * (std::int64_t{p} + max_order) <= limit && std::int64_t{q} + max_order + 1 <= limit;
 }
 

@@ -49,10 +49,12 @@ enum class moment_mode : std::int32_t {
     absolute_bound = 3,  // p odd and max W x min W < 0: the value from A1, the bound from |A1|
 };
 
-// True when the routine supports the parameters: m >= 1, p >= 0, q >= 0,
+// True when the routine supports the parameters: m >= 1, p >= 0,
 // max_order >= 0, and the integers that the frame and its engines form from
 // them, 2(p + max_order) and q + max_order + 1, fit in 32 bits.  The routine
-// returns NaN in all three outputs otherwise.
+// returns NaN in all three outputs otherwise.  A negative q runs the series
+// as it stands: no factor divides the prefactor and the ratio factors start
+// negative.
 bool ratio_moment_supported(std::int64_t m, std::int32_t p, std::int32_t q, std::int32_t max_order);
 
 // The largest |W_i| of the eigenvalues, the running maximum from -infinity

@@ -298,11 +298,12 @@ TEST(RatioMomentFrame, LargeQIsCountedToTheSameBits) {
         std::int64_t m;
         int p;
         double beta;
-    } cases[] = {{4, 1, 1.0}, {3, 2, 0.75}, {5, 0, 1e-300}, {2, 3, 1e300}, {6, 2, -0.5}, {1, 0, 3.0}};
+    } cases[] = {{4, 1, 1.0}, {3, 2, 0.75}, {5, 0, 1e-300}, {2, 3, 1e300}, {6, 2, -0.5}, {1, 0, 3.0},
+                 {3, 1, 0.0}, {4, 0, -0.0}, {2, 1, INFINITY}, {5, 2, -INFINITY}};
     // The numerator may itself be NaN (0/0 where a factor is 0 after P
     // underflowed): a division keeps the NaN's sign, so counting must not flip it.
     const binary128 nan = to_binary128(std::numeric_limits<double>::quiet_NaN());
-    const binary128 starts[] = {12.5, nan, -nan, 0, -1e-300};
+    const binary128 starts[] = {12.5, nan, -nan, 0, -1e-300, INFINITY, -INFINITY};
     for (const auto& t : cases)
         for (const binary128 start : starts)
             for (int q : {0, 1, 2, 3, 4, 5, 6, 7, 50, 51, 4000, 4001, 9000, 9001}) {
@@ -317,6 +318,11 @@ TEST(RatioMomentFrame, LargeQIsCountedToTheSameBits) {
     // And q near the 32-bit limit takes no time: the moment does not exist.
     const moment huge = orvenna_routine({2, 1, 1, 3}, {1, 2}, 2, 2147483000, 1e-10, 0);
     EXPECT_TRUE(std::isinf(huge.value) || std::isnan(huge.value) || huge.value == 0);
+    // Nor with beta = 0 (an infinite P), or an infinite beta (P = 0).
+    for (const std::vector<double>& b : {std::vector<double>{0, 0}, {-1, 0}, {1, INFINITY}}) {
+        const moment r = orvenna_routine({2, 1, 1, 3}, b, 2, 2147483000, 1e-10, 0);
+        EXPECT_EQ(r.n_terms, 0);
+    }
 }
 
 namespace {

@@ -1,11 +1,17 @@
 #include "moments/ratio_moment_frame.hpp"
 
+#include <algorithm>
 #include <cmath>
 
-bool ratio_moment_supported(std::int64_t m, std::int32_t p, std::int32_t q, std::int32_t max_order) {
+bool ratio_moment_supported(std::int64_t m, std::int32_t p, std::int32_t max_order) {
     constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
-    if (m < 1 || m > limit || p < 0 || max_order < 0) return false;
-    return 2 * (std::int64_t{p} + max_order) <= limit && std::int64_t{q} + max_order + 1 <= limit;
+    return m >= 1 && m <= limit && p >= 0 && 2 * std::int64_t{p} <= limit && max_order >= 0;
+}
+
+std::int32_t last_supported_order(std::int32_t p, std::int32_t q) {
+    constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t by_degree = limit / 2 - p, by_ratio = limit - std::max<std::int64_t>(q, 0);
+    return static_cast<std::int32_t>(std::min({by_degree, by_ratio, limit - 1}));
 }
 
 double spectral_radius_of(const double* eigenvalues, std::int32_t m) {

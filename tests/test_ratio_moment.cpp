@@ -158,7 +158,7 @@ TEST(DetPolynomialEngine, TheTwoWindowsOfTheAbsoluteBoundAreIndependent) {
 }
 
 TEST(RatioMomentFrame, ExactResults) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     const std::vector<double> I3 = {1, 0, 0, 0, 1, 0, 0, 0, 1}, minus_I3 = {-1, 0, 0, 0, -1, 0, 0, 0, -1};
     const std::vector<double> half = {0.5, 0.5, 0.5, 0.5};
     const struct {
@@ -185,8 +185,14 @@ TEST(RatioMomentFrame, ExactResults) {
         {"q = -2^31", half, {1, 2}, 2, -2147483647 - 1, 1e-10, 3, {3, -1, 0}},
         {"max_order < 0", half, {1, 2}, 2, 1, 1e-10, -1, {nan, nan, nan}},
         {"m = 0", {}, {}, 2, 1, 1e-10, 3, {nan, nan, nan}},
-        {"2(p + max_order) beyond 32 bits", half, {1, 2}, 2, 1, 1e-10, 1 << 30, {nan, nan, nan}},
-        {"q + max_order beyond 32 bits", half, {1, 2}, 2, 2147483000, 1e-10, 1000, {nan, nan, nan}},
+        // q far past m/2 + p: P = -inf (an odd number of negative factors
+        // after the zero one), so the first bound is -inf and no term follows.
+        {"q near 2^31, P = -inf", half, {1, 2}, 2, 2147483000, 1e-10, 1000, {-inf, -inf, 0}},
+        // P = +inf: the bound stays +inf (the remainder stays positive), and
+        // the loop would form q + k beyond 32 bits at k = 701, before max_order;
+        // up to k = 700 it runs.
+        {"q + k beyond 32 bits", {2, 1, 1, 3}, {1, 3}, 2, 2147482947, 1e-10, 1000, {nan, nan, nan}},
+        {"q + k at 2^31 - 1", {2, 1, 1, 3}, {1, 3}, 2, 2147482947, 1e-10, 700, {inf, inf, 700}},
     };
     for (const auto& t : cases) {
         moment got = orvenna_routine(t.A, t.b, t.p, t.q, t.tol, t.max_order);
@@ -208,6 +214,19 @@ TEST(RatioMomentFrame, NegativeQRunsTheSeriesAsItStands) {
         expect_moment_bits(run(half, {1, 2}, 2, -2147483647 - 1, 1e-10, 3), {3, -17179869184.0 * q1.err_bound, 0},
                            "q = -2^31");
     }
+}
+
+TEST(RatioMomentFrame, AnyMaxOrderUpTo32BitsWhileTheLoopEndsFirst) {
+    // max_order bounds the loop only: one that the loop never reaches, even
+    // 2^31 - 1, gives the result of any other it does not reach.
+    const std::vector<double> A = {2, 0.5, 0.25, 0.5, 1.5, -0.375, 0.25, -0.375, 1}, b = {1, 0.75, 1.25};
+    const moment within = orvenna_routine(A, b, 3, 1, 1e-14, 1000);
+    ASSERT_LT(within.n_terms, 1000);
+    for (int max_order : {1 << 30, 2147483647})
+        expect_moment_bits(orvenna_routine(A, b, 3, 1, 1e-14, max_order), within, std::to_string(max_order));
+    // 2p itself must fit in 32 bits.
+    const moment p_limit = orvenna_routine(A, b, 1 << 30, 1, 1e-14, 0);
+    EXPECT_TRUE(std::isnan(p_limit.value) && std::isnan(p_limit.err_bound) && std::isnan(p_limit.n_terms));
 }
 
 TEST(RatioMomentFrame, OneDimensionIsAPowerTimesADoubleFactorial) {

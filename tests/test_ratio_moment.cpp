@@ -337,6 +337,17 @@ TEST(RatioMomentFrame, LargeQIsCountedToTheSameBits) {
     // And q near the 32-bit limit takes no time: the moment does not exist.
     const moment huge = orvenna_routine({2, 1, 1, 3}, {1, 2}, 2, 2147483000, 1e-10, 0);
     EXPECT_TRUE(std::isinf(huge.value) || std::isnan(huge.value) || huge.value == 0);
+    // Through the routine: m = 40, beta = 1e300, p = 0; P underflows to 0
+    // before the factor with n = 0, which makes it NaN; the factors after it,
+    // one or two of them, leave that NaN as it is.
+    const int m = 40;
+    std::vector<double> identity(m * m, 0.0);
+    for (int i = 0; i < m; ++i) identity[i * m + i] = 1;
+    const moment nan20 = orvenna_routine(identity, std::vector<double>(m, 1e300), 0, 20, 1e-10, 5);
+    ASSERT_TRUE(std::isnan(nan20.value));
+    for (int q : {21, 22})
+        expect_moment_bits(orvenna_routine(identity, std::vector<double>(m, 1e300), 0, q, 1e-10, 5), nan20,
+                           "NaN prefactor, q = " + std::to_string(q));
     // Nor with beta = 0 (an infinite P), or an infinite beta (P = 0).
     for (const std::vector<double>& b : {std::vector<double>{0, 0}, {-1, 0}, {1, INFINITY}}) {
         const moment r = orvenna_routine({2, 1, 1, 3}, b, 2, 2147483000, 1e-10, 0);

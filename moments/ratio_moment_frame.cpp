@@ -1,11 +1,17 @@
 #include "moments/ratio_moment_frame.hpp"
 
+#include <algorithm>
 #include <cmath>
 
-bool ratio_moment_supported(std::int64_t m, std::int32_t p, std::int32_t q, std::int32_t max_order) {
+bool ratio_moment_supported(std::int64_t m, std::int32_t p, std::int32_t max_order) {
     constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
-    if (m < 1 || m > limit || p < 0 || q < 0 || max_order < 0) return false;
-    return 2 * (std::int64_t{p} + max_order) <= limit && std::int64_t{q} + max_order + 1 <= limit;
+    return m >= 1 && m <= limit && p >= 0 && 2 * std::int64_t{p} <= limit && max_order >= 0;
+}
+
+std::int32_t last_supported_order(std::int32_t p, std::int32_t q) {
+    constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t by_degree = limit / 2 - p, by_ratio = limit - std::max<std::int64_t>(q, 0);
+    return static_cast<std::int32_t>(std::min({by_degree, by_ratio, limit - 1}));
 }
 
 double spectral_radius_of(const double* eigenvalues, std::int32_t m) {
@@ -73,16 +79,22 @@ bool fixed_by_division(binary128 x) { return x == 0 || !(absolute(x) < infinity)
 binary128 prefactor_denominator(binary128 prefactor, std::int64_t m, std::int32_t p, std::int32_t q, binary128 beta) {
     std::int64_t n = std::int64_t{2 * p - 2} + m;  // m + 2p - 2j for j = 1
     for (std::int32_t j = 1; j <= q; ++j, n -= 2) {
+        // A NaN divided by a number stays the same NaN, sign included; only a
+        // NaN divisor (0 x infinity at n = 0 when beta is infinite) may take
+        // its place, so past that point the rest of q changes nothing.
+        if (prefactor != prefactor && beta == beta && (absolute(beta) < infinity || n < 0)) return prefactor;
         // Past q = m/2 + p the moment does not exist and every further factor
-        // n beta has n < 0.  Once P is 0, infinite or NaN, such a factor
-        // (finite, nonzero) can only flip its sign, and does when beta > 0:
-        // the rest of a large q is counted instead of divided, to the same bits.
-        // A NaN stays NaN whatever it is divided by.
-        if (n < 0 && fixed_by_division(prefactor) && !(absolute(beta) == 0) && absolute(beta) < infinity) {
-            if (beta > 0 && (q - j + 1) % 2 == 1) prefactor = -prefactor;
+        // n beta has n < 0.  Once P is 0 or infinite, such a factor can only
+        // flip its sign, and does when beta has a clear sign bit, unless it is
+        // the kind that makes a NaN (0 / 0 from beta = 0, inf / inf from an
+        // infinite beta): the rest of a large q is counted instead of divided,
+        // to the same bits.
+        if (n < 0 && fixed_by_division(prefactor) && beta == beta &&
+            (prefactor == 0 ? !(absolute(beta) == 0) : absolute(beta) < infinity)) {
+            const bool beta_positive = beta > 0 || (beta == 0 && to_binary128(1.0) / beta > 0);
+            if (beta_positive && (q - j + 1) % 2 == 1) prefactor = -prefactor;
             return prefactor;
         }
-        if (prefactor != prefactor) return prefactor;
         prefactor = prefactor / (to_binary128(n) * beta);
     }
     return prefactor;

@@ -49,11 +49,17 @@ enum class moment_mode : std::int32_t {
     absolute_bound = 3,  // p odd and max W x min W < 0: the value from A1, the bound from |A1|
 };
 
-// True when the routine supports the parameters: m >= 1, p >= 0, q >= 0,
-// max_order >= 0, and the integers that the frame and its engines form from
-// them, 2(p + max_order) and q + max_order + 1, fit in 32 bits.  The routine
-// returns NaN in all three outputs otherwise.
-bool ratio_moment_supported(std::int64_t m, std::int32_t p, std::int32_t q, std::int32_t max_order);
+// True when the routine supports the parameters: m >= 1, p >= 0 with 2p in
+// 32 bits, and max_order >= 0.  The routine returns NaN in all three outputs
+// otherwise.  A negative q runs the series as it stands: no factor divides the
+// prefactor and the ratio factors start negative.
+bool ratio_moment_supported(std::int64_t m, std::int32_t p, std::int32_t max_order);
+
+// The highest order k whose term the frame and its engines can form in 32-bit
+// integers: 2(p + k), q + k and k + 1 must fit.  A loop that would go past it
+// (after about 2^30 terms) ends with NaN in all three outputs; max_order
+// itself may be anything up to 2^31 - 1.
+std::int32_t last_supported_order(std::int32_t p, std::int32_t q);
 
 // The largest |W_i| of the eigenvalues, the running maximum from -infinity
 // passing over NaN entries.
@@ -97,7 +103,7 @@ binary128 prefactor_denominator(binary128 prefactor, std::int64_t m, std::int32_
 template <class engine>
 void ratio_moment(double* value_out, double* err_bound_out, double* n_terms_out, const double* A, const double* b,
                   std::int32_t p, std::int32_t q, double tol, std::int32_t max_order, std::int64_t m_size) {
-    if (!ratio_moment_supported(m_size, p, q, max_order)) {
+    if (!ratio_moment_supported(m_size, p, max_order)) {
         *value_out = *err_bound_out = *n_terms_out = std::numeric_limits<double>::quiet_NaN();
         return;
     }
@@ -175,8 +181,13 @@ void ratio_moment(double* value_out, double* err_bound_out, double* n_terms_out,
     binary128 e = remainder * R;
 
     // 12. tolerance_loop.
+    const std::int32_t last_order = last_supported_order(p, q);
     std::int32_t k = 1;
     while (greater(e, tol_q) && k <= max_order) {
+        if (k > last_order) {
+            *value_out = *err_bound_out = *n_terms_out = std::numeric_limits<double>::quiet_NaN();
+            return;
+        }
         coefficients.column(k);
         v = v + (R * coefficients.coefficient(k));
         R = (R * to_binary128(q + k)) / (half_m_plus_p + to_binary128(k));

@@ -158,7 +158,7 @@ TEST(DetPolynomialEngine, TheTwoWindowsOfTheAbsoluteBoundAreIndependent) {
 }
 
 TEST(RatioMomentFrame, ExactResults) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     const std::vector<double> I3 = {1, 0, 0, 0, 1, 0, 0, 0, 1}, minus_I3 = {-1, 0, 0, 0, -1, 0, 0, 0, -1};
     const std::vector<double> half = {0.5, 0.5, 0.5, 0.5};
     const struct {
@@ -179,17 +179,54 @@ TEST(RatioMomentFrame, ExactResults) {
         {"A = 0, p = 2", {0, 0, 0, 0}, {1, 2}, 2, 1, 1e-10, 5, {0, 0, 0}},
         {"A = 0, p = 1, no term asked", {0, 0, 0, 0}, {1, 2}, 1, 1, 1e-10, 0, {0, 0, 0}},
         {"p < 0", half, {1, 2}, -1, 1, 1e-10, 3, {nan, nan, nan}},
-        {"q < 0", half, {1, 2}, 2, -1, 1e-10, 3, {nan, nan, nan}},
+        // No denominator factor: P = 8, value P d(2,0); R = -8/3 makes the
+        // first bound negative, so no term follows.
+        {"q < 0", half, {1, 2}, 2, -1, 1e-10, 3, {3, -1, 0}},
+        {"q = -2^31", half, {1, 2}, 2, -2147483647 - 1, 1e-10, 3, {3, -1, 0}},
         {"max_order < 0", half, {1, 2}, 2, 1, 1e-10, -1, {nan, nan, nan}},
         {"m = 0", {}, {}, 2, 1, 1e-10, 3, {nan, nan, nan}},
-        {"2(p + max_order) beyond 32 bits", half, {1, 2}, 2, 1, 1e-10, 1 << 30, {nan, nan, nan}},
-        {"q + max_order beyond 32 bits", half, {1, 2}, 2, 2147483000, 1e-10, 1000, {nan, nan, nan}},
+        // q far past m/2 + p: P = -inf (an odd number of negative factors
+        // after the zero one), so the first bound is -inf and no term follows.
+        {"q near 2^31, P = -inf", half, {1, 2}, 2, 2147483000, 1e-10, 1000, {-inf, -inf, 0}},
+        // P = +inf: the bound stays +inf (the remainder stays positive), and
+        // the loop would form q + k beyond 32 bits at k = 701, before max_order;
+        // up to k = 700 it runs.
+        {"q + k beyond 32 bits", {2, 1, 1, 3}, {1, 3}, 2, 2147482947, 1e-10, 1000, {nan, nan, nan}},
+        {"q + k at 2^31 - 1", {2, 1, 1, 3}, {1, 3}, 2, 2147482947, 1e-10, 700, {inf, inf, 700}},
     };
     for (const auto& t : cases) {
         moment got = orvenna_routine(t.A, t.b, t.p, t.q, t.tol, t.max_order);
         if (t.want.err_bound == -1) got.err_bound = -1;  // not exact: only bounded below
         expect_moment_bits(got, t.want, t.what);
     }
+}
+
+TEST(RatioMomentFrame, NegativeQRunsTheSeriesAsItStands) {
+    // With q < 0 no factor divides the prefactor and R = (P q) / h: for the
+    // worked example P = 8 (P = 1 for q = 1, divided by (m + 2p - 2) beta = 8),
+    // so R(-1) = -8 R(1) and R(-2^31) = -2^34 R(1), exactly: the first bound
+    // is the q = 1 one negated and scaled by a power of 2, and no term follows.
+    const std::vector<double> half = {0.5, 0.5, 0.5, 0.5};
+    const moment q1 = orvenna_routine(half, {1, 2}, 2, 1, 1e-10, 0);
+    ASSERT_GT(q1.err_bound, 0);
+    for (auto run : {orvenna_routine, orvalis_routine}) {
+        expect_moment_bits(run(half, {1, 2}, 2, -1, 1e-10, 3), {3, -8 * q1.err_bound, 0}, "q = -1");
+        expect_moment_bits(run(half, {1, 2}, 2, -2147483647 - 1, 1e-10, 3), {3, -17179869184.0 * q1.err_bound, 0},
+                           "q = -2^31");
+    }
+}
+
+TEST(RatioMomentFrame, AnyMaxOrderUpTo32BitsWhileTheLoopEndsFirst) {
+    // max_order bounds the loop only: one that the loop never reaches, even
+    // 2^31 - 1, gives the result of any other it does not reach.
+    const std::vector<double> A = {2, 0.5, 0.25, 0.5, 1.5, -0.375, 0.25, -0.375, 1}, b = {1, 0.75, 1.25};
+    const moment within = orvenna_routine(A, b, 3, 1, 1e-14, 1000);
+    ASSERT_LT(within.n_terms, 1000);
+    for (int max_order : {1 << 30, 2147483647})
+        expect_moment_bits(orvenna_routine(A, b, 3, 1, 1e-14, max_order), within, std::to_string(max_order));
+    // 2p itself must fit in 32 bits.
+    const moment p_limit = orvenna_routine(A, b, 1 << 30, 1, 1e-14, 0);
+    EXPECT_TRUE(std::isnan(p_limit.value) && std::isnan(p_limit.err_bound) && std::isnan(p_limit.n_terms));
 }
 
 TEST(RatioMomentFrame, OneDimensionIsAPowerTimesADoubleFactorial) {
@@ -280,19 +317,42 @@ TEST(RatioMomentFrame, LargeQIsCountedToTheSameBits) {
         std::int64_t m;
         int p;
         double beta;
-    } cases[] = {{4, 1, 1.0}, {3, 2, 0.75}, {5, 0, 1e-300}, {2, 3, 1e300}, {6, 2, -0.5}, {1, 0, 3.0}};
+    } cases[] = {{4, 1, 1.0}, {3, 2, 0.75}, {5, 0, 1e-300}, {2, 3, 1e300}, {6, 2, -0.5}, {1, 0, 3.0},
+                 {3, 1, 0.0}, {4, 0, -0.0}, {2, 1, INFINITY}, {5, 2, -INFINITY}};
+    // The numerator may itself be NaN (0/0 where a factor is 0 after P
+    // underflowed): a division keeps the NaN's sign, so counting must not flip it.
+    const binary128 nan = to_binary128(std::numeric_limits<double>::quiet_NaN());
+    const binary128 starts[] = {12.5, nan, -nan, 0, -1e-300, INFINITY, -INFINITY};
     for (const auto& t : cases)
-        for (int q : {0, 1, 2, 3, 4, 5, 6, 7, 50, 51, 4000, 4001, 9000, 9001}) {
-            const binary128 beta = t.beta;
-            binary128 want = 12.5;
-            std::int64_t n = 2 * t.p - 2 + t.m;
-            for (int j = 1; j <= q; ++j, n -= 2) want = want / (to_binary128(n) * beta);
-            expect_same(prefactor_denominator(12.5, t.m, t.p, q, beta), want,
-                        "m = " + std::to_string(t.m) + ", p = " + std::to_string(t.p) + ", q = " + std::to_string(q));
-        }
+        for (const binary128 start : starts)
+            for (int q : {0, 1, 2, 3, 4, 5, 6, 7, 50, 51, 4000, 4001, 9000, 9001}) {
+                const binary128 beta = t.beta;
+                binary128 want = start;
+                std::int64_t n = 2 * t.p - 2 + t.m;
+                for (int j = 1; j <= q; ++j, n -= 2) want = want / (to_binary128(n) * beta);
+                expect_same(prefactor_denominator(start, t.m, t.p, q, beta), want,
+                            "m = " + std::to_string(t.m) + ", p = " + std::to_string(t.p) +
+                                ", q = " + std::to_string(q) + ", P = " + std::to_string(static_cast<double>(start)));
+            }
     // And q near the 32-bit limit takes no time: the moment does not exist.
     const moment huge = orvenna_routine({2, 1, 1, 3}, {1, 2}, 2, 2147483000, 1e-10, 0);
     EXPECT_TRUE(std::isinf(huge.value) || std::isnan(huge.value) || huge.value == 0);
+    // Through the routine: m = 40, beta = 1e300, p = 0; P underflows to 0
+    // before the factor with n = 0, which makes it NaN; the factors after it,
+    // one or two of them, leave that NaN as it is.
+    const int m = 40;
+    std::vector<double> identity(m * m, 0.0);
+    for (int i = 0; i < m; ++i) identity[i * m + i] = 1;
+    const moment nan20 = orvenna_routine(identity, std::vector<double>(m, 1e300), 0, 20, 1e-10, 5);
+    ASSERT_TRUE(std::isnan(nan20.value));
+    for (int q : {21, 22})
+        expect_moment_bits(orvenna_routine(identity, std::vector<double>(m, 1e300), 0, q, 1e-10, 5), nan20,
+                           "NaN prefactor, q = " + std::to_string(q));
+    // Nor with beta = 0 (an infinite P), or an infinite beta (P = 0).
+    for (const std::vector<double>& b : {std::vector<double>{0, 0}, {-1, 0}, {1, INFINITY}}) {
+        const moment r = orvenna_routine({2, 1, 1, 3}, b, 2, 2147483000, 1e-10, 0);
+        EXPECT_EQ(r.n_terms, 0);
+    }
 }
 
 namespace {

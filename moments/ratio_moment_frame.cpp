@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-bool ratio_moment_supported(std::int64_t m, std::int32_t p, std::int32_t max_order) {
+bool ratio_moment_supported(std::int64_t m, std::int32_t p, std::int32_t q, std::int32_t max_order) {
     constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
-    return m >= 1 && m <= limit && p >= 0 && 2 * std::int64_t{p} <= limit && max_order >= 0;
+    return m >= 1 && m <= limit && p >= 0 && 2 * std::int64_t{p} <= limit && q >= 0 && max_order >= 0;
 }
 
 std::int32_t last_supported_order(std::int32_t p, std::int32_t q) {

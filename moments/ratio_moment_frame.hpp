@@ -50,10 +50,11 @@ enum class moment_mode : std::int32_t {
 };
 
 // True when the routine supports the parameters: m >= 1, p >= 0 with 2p in
-// 32 bits, and max_order >= 0.  The routine returns NaN in all three outputs
-// otherwise.  A negative q runs the series as it stands: no factor divides the
-// prefactor and the ratio factors start negative.
-bool ratio_moment_supported(std::int64_t m, std::int32_t p, std::int32_t max_order);
+// 32 bits, q >= 0 and max_order >= 0.  The routine returns NaN in all three
+// outputs otherwise.  (A negative q would run the series into a number that is
+// not the moment: no factor would divide the prefactor, and the first bound
+// would be negative.)
+bool ratio_moment_supported(std::int64_t m, std::int32_t p, std::int32_t q, std::int32_t max_order);
 
 // The highest order k whose term the frame and its engines can form in 32-bit
 // integers: 2(p + k), q + k and k + 1 must fit.  A loop that would go past it
@@ -103,7 +104,7 @@ binary128 prefactor_denominator(binary128 prefactor, std::int64_t m, std::int32_
 template <class engine>
 void ratio_moment(double* value_out, double* err_bound_out, double* n_terms_out, const double* A, const double* b,
                   std::int32_t p, std::int32_t q, double tol, std::int32_t max_order, std::int64_t m_size) {
-    if (!ratio_moment_supported(m_size, p, max_order)) {
+    if (!ratio_moment_supported(m_size, p, q, max_order)) {
         *value_out = *err_bound_out = *n_terms_out = std::numeric_limits<double>::quiet_NaN();
         return;
     }

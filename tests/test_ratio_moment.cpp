@@ -179,10 +179,9 @@ TEST(RatioMomentFrame, ExactResults) {
         {"A = 0, p = 2", {0, 0, 0, 0}, {1, 2}, 2, 1, 1e-10, 5, {0, 0, 0}},
         {"A = 0, p = 1, no term asked", {0, 0, 0, 0}, {1, 2}, 1, 1, 1e-10, 0, {0, 0, 0}},
         {"p < 0", half, {1, 2}, -1, 1, 1e-10, 3, {nan, nan, nan}},
-        // No denominator factor: P = 8, value P d(2,0); R = -8/3 makes the
-        // first bound negative, so no term follows.
-        {"q < 0", half, {1, 2}, 2, -1, 1e-10, 3, {3, -1, 0}},
-        {"q = -2^31", half, {1, 2}, 2, -2147483647 - 1, 1e-10, 3, {3, -1, 0}},
+        // A negative q is not a moment of this series: NaN, as for p < 0.
+        {"q < 0", half, {1, 2}, 2, -1, 1e-10, 3, {nan, nan, nan}},
+        {"q = -2^31", half, {1, 2}, 2, -2147483647 - 1, 1e-10, 3, {nan, nan, nan}},
         {"max_order < 0", half, {1, 2}, 2, 1, 1e-10, -1, {nan, nan, nan}},
         {"m = 0", {}, {}, 2, 1, 1e-10, 3, {nan, nan, nan}},
         // q far past m/2 + p: P = -inf (an odd number of negative factors
@@ -198,21 +197,6 @@ TEST(RatioMomentFrame, ExactResults) {
         moment got = orvenna_routine(t.A, t.b, t.p, t.q, t.tol, t.max_order);
         if (t.want.err_bound == -1) got.err_bound = -1;  // not exact: only bounded below
         expect_moment_bits(got, t.want, t.what);
-    }
-}
-
-TEST(RatioMomentFrame, NegativeQRunsTheSeriesAsItStands) {
-    // With q < 0 no factor divides the prefactor and R = (P q) / h: for the
-    // worked example P = 8 (P = 1 for q = 1, divided by (m + 2p - 2) beta = 8),
-    // so R(-1) = -8 R(1) and R(-2^31) = -2^34 R(1), exactly: the first bound
-    // is the q = 1 one negated and scaled by a power of 2, and no term follows.
-    const std::vector<double> half = {0.5, 0.5, 0.5, 0.5};
-    const moment q1 = orvenna_routine(half, {1, 2}, 2, 1, 1e-10, 0);
-    ASSERT_GT(q1.err_bound, 0);
-    for (auto run : {orvenna_routine, orvalis_routine}) {
-        expect_moment_bits(run(half, {1, 2}, 2, -1, 1e-10, 3), {3, -8 * q1.err_bound, 0}, "q = -1");
-        expect_moment_bits(run(half, {1, 2}, 2, -2147483647 - 1, 1e-10, 3), {3, -17179869184.0 * q1.err_bound, 0},
-                           "q = -2^31");
     }
 }
 

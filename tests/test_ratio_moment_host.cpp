@@ -53,9 +53,6 @@ TEST(RatioMomentHost, ExamplesThroughTheGateway) {
                                   scalar(0), scalar(4)}, {-3, 0, 0}},
         {"A = 0", {matrix(2, 2, {0, 0, 0, 0}), b12, scalar(1), scalar(1), scalar(1e-10), scalar(4)}, {0, 0, 0}},
         {"m = 1", {scalar(3), scalar(2), scalar(3), scalar(1), scalar(1e-10), scalar(4)}, {40.5, 0, 0}},
-        // A NaN q is the integer -2^31: no denominator factor, a negative first
-        // bound, the single term P d(2,0).
-        {"q NaN", {half, b12, scalar(2), scalar(std::nan("")), scalar(1e-10), scalar(3)}, {3, -1, 0}},
     };
     for (const char* name : modules)
         for (const auto& c : cases) {
@@ -105,6 +102,7 @@ TEST(RatioMomentHost, BadInputGivesNaNInEveryOutput) {
     calls.push_back({"b short", {half, scalar(1), scalar(2), scalar(1), scalar(1e-10), scalar(3)}});
     calls.push_back({"m = 0", {matrix(0, 0, {}), column({}), scalar(2), scalar(1), scalar(1e-10), scalar(3)}});
     calls.push_back({"p < 0", {half, b12, scalar(-1), scalar(1), scalar(1e-10), scalar(3)}});
+    calls.push_back({"q NaN", {half, b12, scalar(2), scalar(std::nan("")), scalar(1e-10), scalar(3)}});
     calls.push_back({"max_order < 0", {half, b12, scalar(2), scalar(1), scalar(1e-10), scalar(-0.6)}});
     calls.push_back({"max_order beyond 32 bits", {half, b12, scalar(2), scalar(1), scalar(1e-10), scalar(1e10)}});
     // orvalis sizes its tables by max_order: (p + 1)(max_order + p + 1) values.

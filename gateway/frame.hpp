@@ -88,6 +88,11 @@ public:
     // Creates output `slot` as a 1 x 1 real double holding value.
     double* create_scalar(int slot, double value);
 
+    // Creates outputs 1..count as 1 x 1 real doubles holding value, all of
+    // them first, and then takes their data addresses into data[0..count-1]
+    // (count at most 3).
+    void create_scalars(int count, double value, double** data);
+
     // True when nothing has failed: the routine may run.
     bool ready() const { return !failed_; }
 
@@ -96,6 +101,8 @@ public:
 
 private:
     double* keep(int slot, std::intptr_t handle, std::int64_t count);
+    bool store(int slot, std::intptr_t handle);
+    double* address(int slot, std::intptr_t handle, std::int64_t count);
     std::intptr_t handle_of(int k) const;
     const double* data_of(int k);
     std::int64_t element_count(const std::intptr_t& handle) const;

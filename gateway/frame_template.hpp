@@ -181,13 +181,27 @@ void basic_gateway_frame<names>::require(int k, std::int64_t count) {
     if (count < 0 || !frame_detail::full_double(handle) || element_count(handle) < count) failed_ = true;
 }
 
+// Stores a new output's handle into its slot when that slot exists; false,
+// and a failure, when the host could not create it.
 template <size_names names>
-double* basic_gateway_frame<names>::keep(int slot, std::intptr_t handle, std::int64_t count) {
-    if (handle == 0) {  // the host could not create it
+bool basic_gateway_frame<names>::store(int slot, std::intptr_t handle) {
+    if (handle == 0) {
         failed_ = true;
-        return nullptr;
+        return false;
     }
     if (slot <= output_slots_) plhs_[slot - 1] = handle;
+    return true;
+}
+
+template <size_names names>
+double* basic_gateway_frame<names>::keep(int slot, std::intptr_t handle, std::int64_t count) {
+    if (!store(slot, handle)) return nullptr;
+    return address(slot, handle, count);
+}
+
+// The data address of a stored output, remembered for fail().
+template <size_names names>
+double* basic_gateway_frame<names>::address(int slot, std::intptr_t handle, std::int64_t count) {
     double* data = reinterpret_cast<double*>(MXGETPR(&handle));
     if (slot >= 1 && slot <= max_outputs) {
         output_data_[slot - 1] = data;
@@ -211,6 +225,17 @@ double* basic_gateway_frame<names>::create_matrix(int slot, std::int64_t rows, s
 template <size_names names>
 double* basic_gateway_frame<names>::create_scalar(int slot, double value) {
     return keep(slot, MXCREATEDOUBLESCALAR(&value), 1);
+}
+
+template <size_names names>
+void basic_gateway_frame<names>::create_scalars(int count, double value, double** data) {
+    std::intptr_t handles[max_outputs] = {};
+    for (int slot = 1; slot <= count && slot <= max_outputs; ++slot) {
+        handles[slot - 1] = MXCREATEDOUBLESCALAR(&value);
+        store(slot, handles[slot - 1]);
+    }
+    for (int slot = 1; slot <= count && slot <= max_outputs; ++slot)
+        data[slot - 1] = handles[slot - 1] != 0 ? address(slot, handles[slot - 1], 1) : nullptr;
 }
 
 template <size_names names>

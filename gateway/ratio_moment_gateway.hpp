@@ -36,9 +36,11 @@ inline bool ratio_moment_gateway(pointer_width_frame& call, ratio_moment_argumen
     arguments.A = call.input_data(1);
     arguments.b = call.input_data(2);
     for (int k = 3; k <= 6; ++k) call.input_data(k);
-    arguments.value = call.create_scalar(1, 0);
-    arguments.err_bound = call.create_scalar(2, 0);
-    arguments.n_terms = call.create_scalar(3, 0);
+    double* outputs[3];
+    call.create_scalars(3, 0, outputs);
+    arguments.value = outputs[0];
+    arguments.err_bound = outputs[1];
+    arguments.n_terms = outputs[2];
 
     std::int32_t m = 0;
     const bool have_m = call.row_count(1, m);

@@ -12,6 +12,14 @@
 //   sabrevo: bivariate_det_dense at m = 20, ms;
 // the two routines compiled once against each layer (the libgcc one in
 // bench_routines_libgcc.dll, from tests/bench/).
+//
+// Measured with it on 32-bit x86 (this machine, -O2 and -O3, -msse2
+// -mfpmath=sse): the 64 x 64 -> 128-bit products done with SSE2's pmuludq
+// (two 32 x 32-bit products an instruction) made a multiply about 20 % faster
+// but both routines only 10-12 % faster; all 16 partial products of the
+// significands in SSE2 with column sums, and the 128-bit integer held in an
+// SSE2 register for the other wide steps, were slower than the general
+// registers.  The 32-bit path keeps its 32-bit pieces in general registers.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>

@@ -92,4 +92,27 @@ function(windows_stand_ins)
   target_link_libraries(binary128_against_libgcc PRIVATE numeric)
   target_link_options(binary128_against_libgcc PRIVATE ${windows_static_runtime})
   set_target_properties(binary128_against_libgcc PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WINDOWS_STAND_IN_DIR})
+
+  # Our binary128 beside libgcc's __float128 in this width, timed under Wine
+  # by hand (tests/windows/bench_binary128.cpp; not a CTest test).  The
+  # routines behind kesmoraldel and sabrevo once more, compiled against the
+  # libgcc layer of tests/bench/, in a DLL of their own.
+  set(kernel_sources)
+  foreach(library tables series)
+    get_target_property(sources ${library} SOURCES)
+    foreach(source ${sources})
+      list(APPEND kernel_sources ${CMAKE_SOURCE_DIR}/${library}/${source})
+    endforeach()
+  endforeach()
+  add_library(bench_routines_libgcc SHARED ${CMAKE_SOURCE_DIR}/tests/bench/routines.cpp ${kernel_sources}
+              ${CMAKE_SOURCE_DIR}/numeric/arithmetic.cpp ${CMAKE_SOURCE_DIR}/tests/bench/libgcc/numeric/binary128.cpp
+              ${CMAKE_SOURCE_DIR}/tests/windows/bench_routines_libgcc.def)
+  target_compile_definitions(bench_routines_libgcc PRIVATE BENCH_LAYER=libgcc)
+  target_include_directories(bench_routines_libgcc BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/tests/bench/libgcc)
+  target_link_options(bench_routines_libgcc PRIVATE ${windows_static_runtime})
+  set_target_properties(bench_routines_libgcc PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${WINDOWS_STAND_IN_DIR})
+  add_executable(bench_binary128 ${CMAKE_SOURCE_DIR}/tests/windows/bench_binary128.cpp)
+  target_link_libraries(bench_binary128 PRIVATE series tables numeric bench_routines_libgcc)
+  target_link_options(bench_binary128 PRIVATE ${windows_static_runtime})
+  set_target_properties(bench_binary128 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WINDOWS_STAND_IN_DIR})
 endfunction()

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "numeric/binary128.hpp"
+#include "tests/bench/operands.hpp"
 
 extern "C" {
 void kesmoraldel_routine_ours(double*, const double*, const double*, std::int32_t, std::int32_t, std::int32_t);
@@ -24,17 +25,11 @@ void sabrevo_routine_libgcc(double*, const double*, const double*, std::int32_t)
 
 namespace {
 
-constexpr int count = 1024;
+constexpr int count = bench_operand_count;
 
-// Operands in [1/2, 2) with all 113 significand bits random (products and
-// sums of them stay normal however long the chain): x = d1 + d2 * 2^-60.
 template <class T>
 std::vector<T> operands(unsigned seed) {
-    std::mt19937_64 engine(seed);
-    std::uniform_real_distribution<double> leading(0.5, 2.0), trailing(0.0, 1.0);
-    std::vector<T> x(count);
-    for (T& v : x) v = T(leading(engine)) + T(trailing(engine)) * T(0x1p-60);
-    return x;
+    return bench_operands<T>(seed);
 }
 
 template <class T>

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "numeric/binary128.hpp"
+#include "tests/bench/operands.hpp"
 #include "series/bivariate_det_series_full.hpp"
 #include "tables/bivariate_det_dense.hpp"
 
@@ -38,17 +39,11 @@ void sabrevo_routine_libgcc(double*, const double*, const double*, std::int32_t)
 
 namespace {
 
-constexpr int count = 1024;
+constexpr int count = bench_operand_count;
 
-// Operands in [1/2, 2) with all 113 significand bits random (products and
-// sums of them stay normal however long the chain): x = d1 + d2 * 2^-60.
 template <class T>
 std::vector<T> operands(unsigned seed) {
-    std::mt19937_64 engine(seed);
-    std::uniform_real_distribution<double> leading(0.5, 2.0), trailing(0.0, 1.0);
-    std::vector<T> x(count);
-    for (T& v : x) v = T(leading(engine)) + T(trailing(engine)) * T(0x1p-60);
-    return x;
+    return bench_operands<T>(seed);
 }
 
 // Runs f once to warm up, then repetitions times, each time scaled by unit.
